@@ -1,0 +1,59 @@
+// The application package: finds files by name, decodes PNG images into premultiplied
+// textures shared by name, keeps the sprite-frame cache filled from property-list atlases,
+// and loads fonts and particle configs.
+//
+// Every failure (a missing file, a malformed image, atlas, font or particle list) logs one
+// line naming the file and returns nullptr or false; nothing here throws or aborts.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gd/assets/Font.h"
+#include "gd/assets/ParticleConfig.h"
+#include "gd/assets/SpriteFrame.h"
+#include "gd/assets/Texture.h"
+
+namespace gd {
+
+class Assets {
+ public:
+  Assets();
+  ~Assets();
+
+  // The package folder; names are looked up inside it.
+  void setRoot(std::filesystem::path root);
+  const std::filesystem::path& root() const { return root_; }
+  // Full path of a package file, or nothing when it does not exist (no log line).
+  std::optional<std::filesystem::path> find(const std::string& name) const;
+  bool readFile(const std::string& name, std::vector<unsigned char>* out) const;
+
+  // Textures by file name, decoded once and shared.
+  Ref<Texture> texture(const std::string& file);
+  // The sprite-frame cache.
+  bool addSpriteFrames(const std::string& plistFile);
+  Ref<SpriteFrame> spriteFrame(const std::string& frameName);  // logs once per missing name
+  Ref<Font> font(const std::string& file);
+  // Parsed once per file and shared (the texture too).
+  const ParticleConfig* particleConfig(const std::string& plistFile);
+
+  // Decodes every texture again from its file (after a lost graphics context).
+  void reloadTextures();
+  // Drops everything cached.
+  void clear();
+
+  static Ref<Image> decodePNG(const unsigned char* data, size_t size, std::string* error);
+
+ private:
+  std::filesystem::path root_;
+  std::map<std::string, Ref<Texture>> textures_;
+  std::map<std::string, Ref<SpriteFrame>> frames_;
+  std::map<std::string, Ref<Font>> fonts_;
+  std::map<std::string, std::optional<ParticleConfig>> particles_;
+  std::map<std::string, bool> reportedMissing_;
+};
+
+}  // namespace gd

@@ -1,0 +1,36 @@
+// A TrueType font that turns a line of text into an antialiased picture.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gd/base/Geometry.h"
+#include "gd/base/RefCounted.h"
+#include "gd/render/Image.h"
+
+namespace gd {
+
+class Font : public RefCounted {
+ public:
+  // The font file's bytes; an invalid font gives nullptr from Assets::font, never a Font.
+  static Ref<Font> fromData(std::vector<unsigned char> data, std::string name);
+  ~Font() override;
+
+  const std::string& name() const { return name_; }
+
+  // Size of `utf8` set at `pointSize` in points: the sum of the advances by the height from
+  // the font's descent to its ascent.
+  Size measure(const std::string& utf8, float pointSize) const;
+
+  // The text in white at `pointSize * pixelsPerPoint` pixels, premultiplied, rows top-down,
+  // measure() * pixelsPerPoint texels in size (rounded up). Line breaks start a new line.
+  Ref<Image> render(const std::string& utf8, float pointSize, float pixelsPerPoint) const;
+
+ private:
+  Font() = default;
+  struct Impl;
+  Impl* impl_ = nullptr;
+  std::string name_;
+};
+
+}  // namespace gd

@@ -1,0 +1,50 @@
+// A block of premultiplied 8-bit pixels: the texels of a texture, a render target's storage
+// or the frame buffer. Each pixel is one uint32_t 0xAARRGGBB (bytes B, G, R, A in memory on
+// little-endian machines), the layout SDL's ARGB8888 and pixman's a8r8g8b8 use.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gd/base/Color.h"
+#include "gd/base/RefCounted.h"
+
+namespace gd {
+
+class Image : public RefCounted {
+ public:
+  Image() = default;
+  Image(int width, int height) { resize(width, height); }
+
+  void resize(int width, int height) {
+    width_ = width > 0 ? width : 0;
+    height_ = height > 0 ? height : 0;
+    pixels_.assign(static_cast<size_t>(width_) * height_, 0u);
+  }
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool empty() const { return width_ == 0 || height_ == 0; }
+
+  uint32_t* data() { return pixels_.data(); }
+  const uint32_t* data() const { return pixels_.data(); }
+  uint32_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  const uint32_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+
+  // Storage coordinates: column x, stored row y.
+  uint32_t at(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+  void set(int x, int y, uint32_t p) { pixels_[static_cast<size_t>(y) * width_ + x] = p; }
+
+  static constexpr uint32_t pack(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+  }
+  static constexpr Color4B unpack(uint32_t p) {
+    return {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)};
+  }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<uint32_t> pixels_;
+};
+
+}  // namespace gd

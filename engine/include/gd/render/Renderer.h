@@ -1,0 +1,74 @@
+// The software renderer: draws textured quads into the frame buffer or into render targets,
+// with blend factors, modulation colour and the scissor test.
+//
+// Nodes turn themselves into Quads and hand them to the renderer of the engine context.
+// Coordinates given to drawQuad are storage coordinates of the current target (column, stored
+// row); pointsToTarget() gives the transform from target points (origin bottom left, y up) to
+// those, so a caller never needs to know whether the target stores rows top-down (the frame
+// buffer) or bottom-up (render textures).
+#pragma once
+
+#include <vector>
+
+#include "gd/base/Color.h"
+#include "gd/base/Geometry.h"
+#include "gd/render/BlendFunc.h"
+#include "gd/render/Image.h"
+
+namespace gd {
+
+struct Quad {
+  const Image* image = nullptr;
+  // Region of the image drawn, in texel storage coordinates (column, stored row).
+  Rect texels;
+  // Maps texel storage coordinates to the current target's storage coordinates.
+  Affine texelToTarget;
+  // Premultiplied modulation: tint times opacity in r, g, b and opacity in a.
+  Color4B color{255, 255, 255, 255};
+  BlendFunc blend;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The frame buffer: rows stored top-down; one point is `pixelsPerPoint` pixels.
+  void beginFrame(Image& frameBuffer, float pixelsPerPoint);
+  void endFrame();
+
+  // Render targets nest: pushing makes `target` current until the matching pop.
+  void pushTarget(Image& target, bool rowsBottomUp, float pixelsPerPoint);
+  void popTarget();
+  bool hasTarget() const;
+
+  // Fills the whole current target (ignoring the scissor test).
+  void clear(Color4F color);
+
+  // Target points (origin bottom left, y up) to current target storage coordinates.
+  Affine pointsToTarget() const;
+  float pixelsPerPoint() const;
+
+  void drawQuad(const Quad& quad);
+
+  // Scissor test, as graphics libraries offer it: there is no nesting; disable switches it off.
+  // The box is in pixels of the current target with the origin at its lower-left corner.
+  void enableScissor();
+  void setScissorBox(int x, int y, int width, int height);
+  void disableScissor();
+  bool scissorEnabled() const;
+
+  // Worker threads for banded drawing; 1 draws on the calling thread only.
+  void setThreadCount(int threads);
+
+  struct Target;
+
+ private:
+  std::vector<Target*> targets_;
+  struct State;
+  State* state_;
+};
+
+}  // namespace gd

@@ -1,0 +1,41 @@
+// The persistent key-value settings store: booleans and 32-bit integers by key, false and 0
+// when absent. Values live in memory; flush() writes them to a small human-readable file,
+// atomically (temporary file, fsync, rename), so a crash never leaves a half-written file.
+// A damaged file is set aside under another name with one log line, and the store starts
+// from the defaults. Keys it does not know are kept as they are.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace gd {
+
+class SettingsStore {
+ public:
+  using Value = std::variant<bool, int32_t>;
+
+  SettingsStore() = default;  // in memory only: flush() does nothing
+  explicit SettingsStore(std::filesystem::path file);
+
+  bool getBool(const std::string& key) const;
+  int32_t getInt(const std::string& key) const;
+  void setBool(const std::string& key, bool value);
+  void setInt(const std::string& key, int32_t value);
+  // Writes pending changes; false (and one log line) when the file could not be written.
+  bool flush();
+
+  const std::map<std::string, Value>& values() const { return values_; }
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  void load();
+
+  std::filesystem::path file_;
+  std::map<std::string, Value> values_;
+  bool dirty_ = false;
+};
+
+}  // namespace gd
