@@ -13,6 +13,7 @@
 
 namespace gd {
 
+class Application;
 class Director;
 class Renderer;
 
@@ -23,6 +24,13 @@ struct Context {
   std::unique_ptr<Assets> assets;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<Director> director;
+  Application* application = nullptr;  // owned by the shell; set by Application's constructor
+
+  // Stand-ins used when the shell installs no audio, settings or platform: silence, an
+  // in-memory store and SeededRandom(1).
+  std::unique_ptr<AudioEngine> fallbackAudio;
+  std::unique_ptr<SettingsStore> fallbackSettings;
+  std::unique_ptr<SeededRandom> fallbackRandom;
 
   // Creates assets, renderer and director when missing.
   void init();
