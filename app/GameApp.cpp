@@ -1,0 +1,44 @@
+#include "app/GameApp.h"
+
+#include <gd/runtime/Context.h>
+#include <gd/runtime/Director.h>
+
+#include "common/SettingsKeys.h"
+#include "common/Utilities.h"
+#include "scenes/front/PreIntro.h"
+
+namespace gumdrop {
+
+bool GameApp::applicationDidFinishLaunching() {
+  Utilities::initUtilities();
+
+  gd::Director& director = gd::director();
+  director.setDisplayStats(false);
+  director.setAnimationInterval(1.0 / 60);
+
+  for (const char* atlas : {"Graphics.plist", "Graphics2.plist", "Graphics3.plist", "play4.plist"}) {
+    gd::assets().addSpriteFrames(atlas);
+  }
+
+  gd::SettingsStore& settings = gd::settings();
+  if (!settings.getBool(keys::setup1)) {
+    settings.setBool(keys::muteMusic, false);
+    settings.setBool(keys::setup1, true);
+  }
+  settings.flush();
+
+  director.runWithScene(PreIntro::scene());
+  return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+  gd::director().pause();
+  gd::audio().pauseBackgroundMusic();
+}
+
+void GameApp::applicationWillEnterForeground() {
+  gd::director().resume();
+  gd::audio().resumeBackgroundMusic();
+}
+
+}  // namespace gumdrop

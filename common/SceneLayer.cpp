@@ -1,0 +1,67 @@
+#include "common/SceneLayer.h"
+
+#include <gd/runtime/Context.h>
+#include <gd/runtime/Director.h>
+#include <gd/runtime/Touch.h>
+#include <gd/scene/Sprite.h>
+
+#include "common/SettingsKeys.h"
+#include "common/Utilities.h"
+#include "scenes/front/PreMenu.h"
+
+namespace gumdrop {
+
+void SceneLayer::keyBackClicked() { gd::director().replaceScene(PreMenu::scene()); }
+
+bool SceneLayer::initWithBackground() {
+  if (!gd::Layer::init()) return false;
+  setUpBackground();
+  return true;
+}
+
+void SceneLayer::setUpBackground() {
+  setBackKeyEnabled(true);
+
+  gd::Size win = gd::director().winSize();
+  float csf = gd::director().contentScaleFactor();
+  float s1 = win.width * csf / 960;
+  float s2 = win.height * csf / 640;
+
+  gd::Ref<gd::Sprite> bg = gd::Sprite::createWithFile("bg.png");
+  bg->setPosition(win.width / 2, win.height / 2);
+  bg->setScale(s1);
+  if (s1 * bg->contentSize().height < win.height) bg->setScale(s2);
+  addChild(bg, 0);
+
+  gd::Ref<gd::Layer> inner = gd::Layer::create();
+  inner->setName("innerLayer");
+  inner->setAnchorPoint({0, 0});
+  addChild(inner, 2);
+  inner->setScale(Utilities::getScaleNeededForInnerLayer());
+  inner->setPosition(Utilities::getLayerPositionForInnerLayer());
+  innerLayer = inner.get();
+}
+
+gd::Vec2 SceneLayer::touchPoint(const gd::Touch* touch) const {
+  gd::Vec2 p = touch->location() - innerLayer->position();
+  return {p.x / innerLayer->scaleX(), p.y / innerLayer->scaleY()};
+}
+
+float SceneLayer::edgeOffset() const { return innerLayer->position().y / innerLayer->scale(); }
+
+gd::Label* SceneLayer::addCaption(const std::string& text, Banner banner) {
+  float csf = gd::director().contentScaleFactor();
+  int adHeight = gd::settings().getInt(keys::adHeight);
+  float y = 920 + edgeOffset();
+  if (banner == Banner::Subtract) y -= adHeight;
+
+  gd::Ref<gd::Label> caption = gd::Label::create(text, "MarketFelt.ttf", 40 / csf);
+  caption->setColor(gd::colors::white);
+  gd::Vec2 at = Utilities::point(320, y);
+  if (banner == Banner::MoveDownTwice) at.y -= 2 * adHeight;
+  caption->setPosition(at);
+  innerLayer->addChild(caption, 0);
+  return caption.get();
+}
+
+}  // namespace gumdrop

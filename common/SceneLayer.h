@@ -1,0 +1,55 @@
+// The skeleton every game screen follows. A screen derives from SceneLayer, calls
+// initWithBackground() (or setUpBackground() where it builds on entering the stage) and puts its
+// content into innerLayer in design points; sceneWith<T>() wraps a new T in a scene.
+//
+// What the skeleton provides: the Back key (a cooking step returns to the title screen; screens
+// that do something else override keyBackClicked), the "bg.png" background scaled to cover the
+// window, innerLayer fitted by Utilities, touch points in design coordinates, the window's edges
+// in design coordinates and the standard caption.
+#pragma once
+
+#include <gd/scene/Label.h>
+#include <gd/scene/Layer.h>
+#include <gd/scene/Scene.h>
+
+#include <string>
+
+namespace gumdrop {
+
+class SceneLayer : public gd::Layer {
+ public:
+  // Where a caption goes when the shell shows a banner strip of adHeight design points.
+  enum class Banner {
+    Subtract,       // lowered by adHeight
+    MoveDownTwice,  // placed, then moved down by 2 x adHeight
+  };
+
+  // Back key to the title screen.
+  void keyBackClicked() override;
+
+ protected:
+  // Initialises the layer part, then sets up the background and innerLayer; false when the
+  // layer part fails.
+  bool initWithBackground();
+  // Back key on, the fitted background, innerLayer.
+  void setUpBackground();
+
+  // A touch in innerLayer's coordinates; may lie outside the design area.
+  gd::Vec2 touchPoint(const gd::Touch* touch) const;
+  // k: the window's top edge is at design height 960 + k, its bottom edge at -k.
+  float edgeOffset() const;
+  // The instruction caption: white "MarketFelt.ttf", 40 design points below the window's top.
+  gd::Label* addCaption(const std::string& text, Banner banner);
+
+  gd::Layer* innerLayer = nullptr;
+};
+
+// A new scene holding a new T as its only child (nothing when T's build failed).
+template <class T>
+gd::Ref<gd::Scene> sceneWith() {
+  gd::Ref<gd::Scene> scene = gd::Scene::create();
+  if (gd::Ref<T> layer = T::create()) scene->addChild(layer, 0);
+  return scene;
+}
+
+}  // namespace gumdrop

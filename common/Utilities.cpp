@@ -1,0 +1,68 @@
+#include "common/Utilities.h"
+
+#include <gd/runtime/Context.h>
+#include <gd/runtime/Director.h>
+#include <gd/storage/SettingsStore.h>
+
+#include "common/SettingsKeys.h"
+
+namespace gumdrop {
+
+void Utilities::initUtilities() {
+  gd::settings().setInt(keys::adHeight, 0);
+  gd::director().setProjection(gd::Director::Projection::TwoD);
+}
+
+float Utilities::scaleFor(gd::Size window, float csf) {
+  float rx = window.width * csf / designWidth;
+  float ry = window.height * csf / designHeight;
+  return rx > ry ? ry : rx;
+}
+
+gd::Vec2 Utilities::positionFor(gd::Size window, float csf) {
+  float rx = window.width * csf / designWidth;
+  float ry = window.height * csf / designHeight;
+  if (rx > ry) return {(window.width * csf - designWidth * ry) / 2 / csf, 0};
+  return {0, (window.height * csf - designHeight * rx) / 2 / csf};
+}
+
+float Utilities::getScaleNeededForInnerLayer() {
+  return scaleFor(gd::director().winSize(), gd::director().contentScaleFactor());
+}
+
+gd::Vec2 Utilities::getLayerPositionForInnerLayer() {
+  return positionFor(gd::director().winSize(), gd::director().contentScaleFactor());
+}
+
+gd::Vec2 Utilities::point(float x, float y) {
+  float csf = gd::director().contentScaleFactor();
+  return {x / csf, y / csf};
+}
+
+gd::Size Utilities::size(float w, float h) {
+  float csf = gd::director().contentScaleFactor();
+  return {w / csf, h / csf};
+}
+
+std::string Utilities::toString(int n) { return std::to_string(n); }
+
+std::string Utilities::append(const char* a, const char* b) {
+  std::string out = a ? a : "";
+  if (b) out += b;
+  return out;
+}
+
+std::string Utilities::append(const char* a, int n, const char* b) {
+  std::string out = a ? a : "";
+  out += toString(n);
+  if (b) out += b;
+  return out;
+}
+
+void Utilities::openURL(const char* url) {
+  gd::Platform* platform = gd::context().platform;
+  if (!platform || !url) return;
+  platform->openURL(url);
+}
+
+}  // namespace gumdrop

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "common/Utilities.h"
+
+namespace gumdrop {
+namespace {
+
+struct FitCase {
+  float w, h, csf;
+  float scale;
+  gd::Vec2 position;
+};
+
+TEST(Utilities, FitsTheDesignAreaIntoAnyWindow) {
+  const FitCase cases[] = {
+      {640, 960, 1, 1.0f, {0, 0}},
+      {720, 1280, 1, 1.125f, {0, 100}},             // taller: fitted to the width
+      {768, 1024, 1, 16.0f / 15, {128.0f / 3, 0}},  // wider: fitted to the height
+      {1280, 720, 1, 0.75f, {400, 0}},              // landscape
+      {320, 480, 2, 1.0f, {0, 0}},                  // exactly 2:3 at csf 2
+      {360, 640, 2, 1.125f, {0, 50}},
+      {384, 512, 2, 16.0f / 15, {64.0f / 3, 0}},
+      {1000, 1500, 1, 1.5625f, {0, 0}},  // 2:3 takes the width branch, no offset
+  };
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " csf " << c.csf);
+    EXPECT_FLOAT_EQ(Utilities::scaleFor({c.w, c.h}, c.csf), c.scale);
+    gd::Vec2 p = Utilities::positionFor({c.w, c.h}, c.csf);
+    EXPECT_NEAR(p.x, c.position.x, 1e-4);
+    EXPECT_NEAR(p.y, c.position.y, 1e-4);
+  }
+}
+
+TEST(Utilities, BuildsNamesFromNumbers) {
+  EXPECT_EQ(Utilities::toString(0), "0");
+  EXPECT_EQ(Utilities::toString(-7), "-7");
+  EXPECT_EQ(Utilities::toString(INT_MIN), "-2147483648");
+  EXPECT_EQ(Utilities::append("f", 12, ".png"), "f12.png");
+  EXPECT_EQ(Utilities::append("g", 3, "-s.png"), "g3-s.png");
+  EXPECT_EQ(Utilities::append("st", -4, ".png"), "st-4.png");
+  EXPECT_EQ(Utilities::append("bg", ".png"), "bg.png");
+  EXPECT_EQ(Utilities::append(nullptr, 1, nullptr), "1");
+}
+
+}  // namespace
+}  // namespace gumdrop
