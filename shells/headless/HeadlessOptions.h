@@ -1,0 +1,31 @@
+// The command line of the headless shell (everything but --headless itself):
+//   [--size WxH] [--csf F] [--data DIR] [--assets DIR] [--seed N] [--script FILE|-]
+// Options take their value as the next word or after '='; a repeated option keeps the last.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gumdrop::headless {
+
+struct HeadlessOptions {
+  int width = 640, height = 960;  // window in points
+  float csf = 1;                  // pixels per point
+  std::filesystem::path data;     // empty: the user's data folder
+  std::filesystem::path assets;   // empty: the package next to the executable
+  uint64_t seed = 1;
+  std::string script = "-";  // "-": standard input
+  bool help = false;
+
+  int pixelsWide() const;
+  int pixelsHigh() const;
+};
+
+// Fills `out`; on a bad option returns false with a one-line message in `error`.
+bool parseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions& out, std::string& error);
+
+extern const char kHeadlessUsage[];
+
+}  // namespace gumdrop::headless

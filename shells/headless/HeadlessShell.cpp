@@ -1,0 +1,101 @@
+#include "HeadlessShell.h"
+
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <system_error>
+
+#include "gd/assets/Assets.h"
+#include "gd/runtime/Context.h"
+#include "gd/runtime/Director.h"
+#include "shells/script/ScriptRunner.h"
+#include "shells/script/ShellPaths.h"
+
+namespace gumdrop::headless {
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60;
+
+}  // namespace
+
+HeadlessShell::HeadlessShell(const HeadlessOptions& options, StartEntry start, std::ostream& err)
+    : options_(options),
+      start_(std::move(start)),
+      platform_(options.seed, err),
+      settings_(options.data / "settings.txt") {
+  audio_.setFrameSource([] { return gd::context().director ? gd::director().frameCount() : 0L; });
+}
+
+HeadlessShell::~HeadlessShell() {
+  if (!started_) return;
+  settings_.flush();
+  gd::Context& c = gd::context();
+  c.shutdown();
+  c.platform = nullptr;
+  c.audio = nullptr;
+  c.settings = nullptr;
+}
+
+void HeadlessShell::start() {
+  gd::Context& c = gd::context();
+  c.platform = &platform_;
+  c.audio = &audio_;
+  c.settings = &settings_;
+  c.init();
+  started_ = true;
+  c.assets->setRoot(options_.assets.empty() ? script::defaultAssetsDir() : options_.assets);
+  gd::director().setContentScaleFactor(options_.csf);
+  gd::director().setFrameSize(options_.pixelsWide(), options_.pixelsHigh());
+  if (start_) start_(options_.pixelsWide(), options_.pixelsHigh());
+}
+
+void HeadlessShell::runFrame() { gd::director().mainLoop(kFrameSeconds); }
+
+void HeadlessShell::recreateSurface() {
+  if (start_) start_(options_.pixelsWide(), options_.pixelsHigh());
+}
+
+int headlessMain(const std::vector<std::string>& args, const StartEntry& start, std::istream& in,
+                 std::ostream& out, std::ostream& err) {
+  HeadlessOptions options;
+  std::string error;
+  if (!parseHeadlessOptions(args, options, error)) {
+    err << "gumdrop: " << error << '\n' << kHeadlessUsage;
+    return 2;
+  }
+  if (options.help) {
+    out << kHeadlessUsage;
+    return 0;
+  }
+
+  if (options.data.empty()) options.data = script::defaultDataDir();
+  std::error_code ec;
+  std::filesystem::create_directories(options.data, ec);
+  if (!std::filesystem::is_directory(options.data, ec)) {
+    err << "gumdrop: cannot create the data folder " << options.data.string() << '\n';
+    return 2;
+  }
+  if (!options.assets.empty() && !std::filesystem::is_directory(options.assets, ec)) {
+    err << "gumdrop: --assets: no such folder " << options.assets.string() << '\n';
+    return 2;
+  }
+
+  std::ifstream file;
+  std::istream* script = &in;
+  if (options.script != "-") {
+    if (!std::filesystem::is_directory(options.script, ec)) file.open(options.script);
+    if (!file.is_open()) {
+      err << "gumdrop: cannot read the script " << options.script << '\n';
+      return 2;
+    }
+    script = &file;
+  }
+
+  HeadlessShell shell(options, start, err);
+  shell.start();
+  script::ScriptRunner runner(shell, out, err);
+  return runner.run(*script);
+}
+
+}  // namespace gumdrop::headless

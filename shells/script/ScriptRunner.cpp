@@ -1,0 +1,359 @@
+#include "ScriptRunner.h"
+
+#include <cmath>
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include "NodeJson.h"
+#include "Selector.h"
+#include "gd/audio/RecordingAudio.h"
+#include "gd/render/PngWriter.h"
+#include "gd/runtime/Application.h"
+#include "gd/runtime/Context.h"
+#include "gd/runtime/Director.h"
+#include "gd/scene/RenderTexture.h"
+#include "gd/scene/Scene.h"
+#include "gd/storage/SettingsStore.h"
+
+namespace gumdrop::script {
+
+namespace {
+
+// The touches of a script are one finger's.
+constexpr int kFingerId = 0;
+constexpr char kInnerLayer[] = "innerLayer";
+
+Json sceneName(const gd::Scene* scene) {
+  if (!scene) return nullptr;
+  for (const auto& child : scene->children())
+    if (*child->className()) return child->className();
+  if (*scene->className()) return scene->className();
+  if (!scene->children().empty()) return scene->children().front()->typeName();
+  return scene->typeName();
+}
+
+Json rgba(uint32_t pixel) {
+  gd::Color4B c = gd::Image::unpack(pixel);
+  return Json::array({c.r, c.g, c.b, c.a});
+}
+
+Json errorAnswer(const std::string& message) { return Json{{"error", message}}; }
+
+Json soundEvent(const gd::RecordingAudio::Event& e) {
+  Json j{{"frame", e.frame}, {"op", e.op}};
+  if (e.op == "preload") {
+    j["file"] = e.file;
+  } else if (e.op == "effect") {
+    j["file"] = e.file;
+    j["loop"] = e.loop;
+    j["id"] = e.id;
+  } else if (e.op == "stop") {
+    j["id"] = e.id;
+  } else if (e.op == "music") {
+    j["file"] = e.file;
+    j["loop"] = e.loop;
+  } else if (e.op == "volume") {
+    j["value"] = jsonNumber(e.value);
+  }
+  return j;
+}
+
+gd::Node* runningScene() { return gd::director().runningScene(); }
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Host& host, std::ostream& out, std::ostream& err)
+    : host_(host), out_(out), err_(err) {}
+
+int ScriptRunner::run(std::istream& script) {
+  std::string line;
+  long number = 0;
+  if (ended()) {
+    answer(Json{{"ended", true}, {"frame", gd::director().frameCount()}});
+    return 0;
+  }
+  while (std::getline(script, line)) {
+    ++number;
+    Outcome outcome = Outcome::Continue;
+    try {
+      std::optional<Command> command = parseLine(line);
+      if (!command) continue;
+      outcome = execute(*command);
+    } catch (const ScriptError& e) {
+      err_ << "line " << number << ": " << e.what() << std::endl;
+      return 2;
+    }
+    if (outcome == Outcome::Quit) return 0;
+    if (outcome == Outcome::Ended || ended()) {
+      answer(Json{{"ended", true}, {"frame", gd::director().frameCount()}});
+      return 0;
+    }
+  }
+  return 0;
+}
+
+bool ScriptRunner::ended() const { return gd::context().director && gd::director().isEnded(); }
+
+void ScriptRunner::answer(const Json& reply) {
+  // Text from the game (log lines, labels) need not be valid UTF-8; it must not stop the run.
+  out_ << reply.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+}
+
+bool ScriptRunner::frames(long n) {
+  for (long i = 0; i < n; ++i) {
+    if (ended()) return false;
+    host_.runFrame();
+  }
+  return !ended();
+}
+
+void ScriptRunner::touch(Touch phase, gd::Vec2 p) {
+  gd::Director& d = gd::director();
+  switch (phase) {
+    case Touch::Down:
+      d.touchBegan(kFingerId, p);
+      break;
+    case Touch::Move:
+      d.touchMoved(kFingerId, p);
+      break;
+    case Touch::Up:
+      d.touchEnded(kFingerId, p);
+      break;
+    case Touch::Cancel:
+      d.touchCancelled(kFingerId, p);
+      break;
+  }
+}
+
+bool ScriptRunner::tap(gd::Vec2 p) {
+  touch(Touch::Down, p);
+  if (!frames(1)) return false;
+  touch(Touch::Up, p);
+  return true;
+}
+
+gd::Vec2 ScriptRunner::designToWindow(gd::Vec2 design) const {
+  gd::Director& d = gd::director();
+  gd::Vec2 world;
+  const gd::Node* inner = nullptr;
+  if (gd::Node* scene = runningScene()) {
+    for (gd::Node* n : nodesInDrawingOrder(*scene)) {
+      if (n->name() == kInnerLayer) {
+        inner = n;
+        break;
+      }
+    }
+  }
+  if (inner) {
+    world = inner->convertToWorldSpace(design);
+  } else {
+    // No innerLayer on stage (a logo scene, or none yet): the rule the game fits it by.
+    gd::Size win = d.winSize();
+    float csf = d.contentScaleFactor();
+    float rx = win.width * csf / 640, ry = win.height * csf / 960;
+    float scale = rx > ry ? ry : rx;
+    gd::Vec2 origin = rx > ry ? gd::Vec2{(win.width * csf - 640 * ry) / 2 / csf, 0}
+                              : gd::Vec2{0, (win.height * csf - 960 * rx) / 2 / csf};
+    world = origin + design * scale;
+  }
+  return d.convertToUI(world);
+}
+
+ScriptRunner::Outcome ScriptRunner::execute(const Command& c) {
+  auto point = [&](size_t i) { return gd::Vec2{float(c.numbers[i]), float(c.numbers[i + 1])}; };
+  auto design = [&](size_t i) { return designToWindow(point(i)); };
+  auto keep = [](bool running) { return running ? Outcome::Continue : Outcome::Ended; };
+
+  switch (c.op) {
+    case Op::Frames:
+    case Op::Wait:
+      return keep(frames(c.count));
+    case Op::Down:
+    case Op::Move:
+    case Op::Up:
+    case Op::Cancel:
+      touch(static_cast<Touch>(static_cast<int>(c.op) - static_cast<int>(Op::Down)), point(0));
+      return Outcome::Continue;
+    case Op::DesignDown:
+    case Op::DesignMove:
+    case Op::DesignUp:
+    case Op::DesignCancel:
+      touch(static_cast<Touch>(static_cast<int>(c.op) - static_cast<int>(Op::DesignDown)), design(0));
+      return Outcome::Continue;
+    case Op::Tap:
+      return keep(tap(point(0)));
+    case Op::DesignTap:
+      return keep(tap(design(0)));
+    case Op::Drag: {
+      gd::Vec2 from = point(0), to = point(2);
+      touch(Touch::Down, designToWindow(from));
+      for (long i = 1; i <= c.count; ++i) {
+        float t = float(i) / float(c.count);
+        touch(Touch::Move, designToWindow(from + (to - from) * t));
+        if (!frames(1)) return Outcome::Ended;
+      }
+      touch(Touch::Up, designToWindow(to));
+      return Outcome::Continue;
+    }
+    case Op::TapNode: {
+      Selector selector = Selector::parse(c.text);
+      gd::Node* scene = runningScene();
+      std::vector<gd::Node*> found = scene ? selector.match(*scene) : std::vector<gd::Node*>{};
+      if (found.empty()) throw ScriptError("tapnode: no node matches '" + c.text + "'");
+      gd::Node* node = found.front();
+      gd::Size size = node->contentSize();
+      gd::Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
+      return keep(tap(gd::director().convertToUI(centre)));
+    }
+    case Op::Back:
+      gd::director().keyBack();
+      return Outcome::Continue;
+    case Op::Background:
+    case Op::Foreground:
+      if (gd::Application* app = gd::Application::instance()) {
+        if (c.op == Op::Background)
+          app->applicationDidEnterBackground();
+        else
+          app->applicationWillEnterForeground();
+      } else {
+        err_ << "no application object: " << (c.op == Op::Background ? "background" : "foreground")
+             << " ignored" << std::endl;
+      }
+      return Outcome::Continue;
+    case Op::Surface:
+      host_.recreateSurface();
+      return Outcome::Continue;
+    case Op::SetInt:
+    case Op::SetBool:
+      if (c.op == Op::SetInt)
+        gd::settings().setInt(c.text, c.intValue);
+      else
+        gd::settings().setBool(c.text, c.boolValue);
+      gd::settings().flush();
+      return Outcome::Continue;
+    case Op::Hold:
+      host_.hold(c.numbers[0]);
+      return Outcome::Continue;
+    case Op::Quit:
+      return Outcome::Quit;
+    default:
+      query(c);
+      return Outcome::Continue;
+  }
+}
+
+void ScriptRunner::query(const Command& c) {
+  gd::Director& d = gd::director();
+  gd::Node* scene = runningScene();
+  switch (c.op) {
+    case Op::Scene: {
+      Json stack = Json::array();
+      for (const auto& s : d.sceneStack()) stack.push_back(sceneName(s.get()));
+      answer(Json{{"scene", sceneName(d.runningScene())}, {"stack", stack}, {"frame", d.frameCount()}});
+      return;
+    }
+    case Op::Tree:
+      answer(Json{{"tree", scene ? nodeJson(*scene, true) : Json(nullptr)}});
+      return;
+    case Op::Find: {
+      Selector selector = Selector::parse(c.text);
+      Json nodes = Json::array();
+      if (scene)
+        for (gd::Node* n : selector.match(*scene)) nodes.push_back(nodeJson(*n, false));
+      answer(Json{{"nodes", nodes}});
+      return;
+    }
+    case Op::Settings: {
+      Json values = Json::object();
+      for (const auto& [key, value] : gd::settings().values()) {
+        if (const bool* b = std::get_if<bool>(&value))
+          values[key] = *b;
+        else
+          values[key] = std::get<int32_t>(value);
+      }
+      answer(Json{{"settings", values}});
+      return;
+    }
+    case Op::Sounds: {
+      gd::RecordingAudio* audio = host_.audioRecord();
+      if (!audio) {
+        answer(errorAnswer("this shell keeps no record of its sounds"));
+        return;
+      }
+      Json events = Json::array();
+      for (const auto& e : audio->takeEvents()) events.push_back(soundEvent(e));
+      Json music{{"playing", audio->musicPlaying()},
+                 {"file", audio->musicFile()},
+                 {"volume", jsonNumber(audio->backgroundMusicVolume())}};
+      answer(Json{{"sounds", events}, {"music", music}});
+      return;
+    }
+    case Op::Log:
+      answer(Json{{"log", host_.takeLog()}});
+      return;
+    case Op::Links:
+      answer(Json{{"links", host_.takeLinks()}});
+      return;
+    case Op::Shot: {
+      const gd::Image& frame = d.frameBuffer();
+      if (frame.empty()) {
+        answer(errorAnswer("no frame has been drawn yet"));
+        return;
+      }
+      std::filesystem::path file(c.text);
+      std::error_code ec;
+      if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+      if (!gd::writePNG(frame, file, false)) {
+        err_ << "shot: cannot write " << c.text << std::endl;
+        answer(errorAnswer("cannot write " + c.text));
+        return;
+      }
+      gd::Size win = d.winSize();
+      answer(Json{{"shot", c.text}, {"w", jsonNumber(win.width)}, {"h", jsonNumber(win.height)}});
+      return;
+    }
+    case Op::Pixel:
+    case Op::DesignPixel: {
+      gd::Vec2 p{float(c.numbers[0]), float(c.numbers[1])};
+      if (c.op == Op::DesignPixel) p = designToWindow(p);
+      const gd::Image& frame = d.frameBuffer();
+      float csf = d.contentScaleFactor();
+      double x = std::floor(double(p.x) * csf), y = std::floor(double(p.y) * csf);
+      if (frame.empty() || x < 0 || y < 0 || x >= frame.width() || y >= frame.height()) {
+        answer(
+            errorAnswer(frame.empty() ? "no frame has been drawn yet" : "the point is outside the window"));
+        return;
+      }
+      answer(Json{{"rgba", rgba(frame.at(int(x), int(y)))}});
+      return;
+    }
+    case Op::RenderTexturePixel: {
+      Selector selector = Selector::parse(c.text);
+      gd::RenderTexture* target = nullptr;
+      if (scene)
+        for (gd::Node* n : selector.match(*scene))
+          if ((target = dynamic_cast<gd::RenderTexture*>(n))) break;
+      if (!target || !target->texture()) {
+        answer(errorAnswer("no render texture matches '" + c.text + "'"));
+        return;
+      }
+      const gd::Texture& texture = *target->texture();
+      const gd::Image& image = texture.image();
+      double x = std::floor(c.numbers[0] * texture.pixelsPerPoint());
+      double y = std::floor(c.numbers[1] * texture.pixelsPerPoint());
+      if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) {
+        answer(errorAnswer("the point is outside the render texture"));
+        return;
+      }
+      answer(Json{{"rgba", rgba(image.at(int(x), int(y)))}});
+      return;
+    }
+    default:
+      throw ScriptError("not a query");
+  }
+}
+
+}  // namespace gumdrop::script
