@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "render/Raster.h"
+#include "render/WorkerPool.h"
 
 namespace gd {
 
@@ -11,70 +16,328 @@ struct Renderer::Target {
   float pixelsPerPoint = 1;
 };
 
-struct Renderer::State {
-  bool scissorOn = false;
-  int boxX = 0, boxY = 0, boxW = 0, boxH = 0;
-  int threads = 1;
-  bool inFrame = false;
-};
-
 namespace {
 
-inline uint32_t div255(uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+using raster::BlendMode;
 
-uint32_t factor(BlendFactor f, int ch, const uint32_t s[4], const uint32_t d[4]) {
-  switch (f) {
-    case BlendFactor::Zero:
-      return 0;
-    case BlendFactor::One:
-      return 255;
-    case BlendFactor::SrcColor:
-      return s[ch];
-    case BlendFactor::OneMinusSrcColor:
-      return 255 - s[ch];
-    case BlendFactor::SrcAlpha:
-      return s[3];
-    case BlendFactor::OneMinusSrcAlpha:
-      return 255 - s[3];
-    case BlendFactor::DstAlpha:
-      return d[3];
-    case BlendFactor::OneMinusDstAlpha:
-      return 255 - d[3];
-    case BlendFactor::DstColor:
-      return d[ch];
-    case BlendFactor::OneMinusDstColor:
-      return 255 - d[ch];
+// A non-horizontal edge of a quad, stored from its upper to its lower end (in storage rows) so
+// that two quads sharing an edge compute bit-identical crossings.
+struct Edge {
+  double xa, ya, yb, slope;
+};
+
+// A quad prepared for drawing: everything a band of rows needs, independent of the band.
+struct DrawCmd {
+  Ref<const Image> hold;
+  raster::Sampler sampler;
+  Edge edges[4];
+  int edgeCount = 0;
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  double ia = 0, ib = 0, ic = 0, id = 0, itx = 0, ity = 0;
+  int32_t du = 0, dv = 0;
+  uint32_t color = 0xffffffffu;
+  bool modulate = false;
+  BlendMode mode = BlendMode::Over;
+  BlendFactor srcFactor = BlendFactor::One, dstFactor = BlendFactor::OneMinusSrcAlpha;
+  bool copy = false;
+  int copyDirX = 1, copyOffX = 0, copyDirY = 1, copyOffY = 0;
+};
+
+struct ClipBox {
+  int x0, y0, x1, y1;
+};
+
+int32_t toFixed(double v) {
+  v = std::clamp(v * 65536.0, -1073741824.0, 1073741824.0);
+  return int32_t(std::llround(v));
+}
+
+bool finite(const Affine& m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+         std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// Offset of a nearly whole translation, or false when it is not whole.
+bool wholeOffset(double t, int* out) {
+  double r = std::round(t);
+  if (std::fabs(t - r) > 1.0 / 256 || std::fabs(r) > 1e8) return false;
+  *out = int(r);
+  return true;
+}
+
+BlendMode modeFor(const BlendFunc& f) {
+  if (f == BlendFunc::premultiplied()) return BlendMode::Over;
+  if (f == BlendFunc::alpha()) return BlendMode::AlphaOver;
+  if (f == BlendFunc::additive()) return BlendMode::Add;
+  if (f == BlendFunc::erase()) return BlendMode::Erase;
+  return BlendMode::General;
+}
+
+bool prepare(const Quad& q, const ClipBox& clip, DrawCmd& cmd) {
+  if (!q.image || q.image->empty() || clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return false;
+  const Affine& m = q.texelToTarget;
+  if (!finite(m)) return false;
+  double rx0 = std::min(q.texels.minX(), q.texels.maxX()), rx1 = std::max(q.texels.minX(), q.texels.maxX());
+  double ry0 = std::min(q.texels.minY(), q.texels.maxY()), ry1 = std::max(q.texels.minY(), q.texels.maxY());
+  if (!(rx1 > rx0 && ry1 > ry0) || !std::isfinite(rx1 - rx0) || !std::isfinite(ry1 - ry0)) return false;
+
+  const Image& img = *q.image;
+  raster::Sampler& s = cmd.sampler;
+  s.left = int(std::max(0.0, std::floor(rx0)));
+  s.top = int(std::max(0.0, std::floor(ry0)));
+  s.right = int(std::min(double(img.width()), std::ceil(rx1))) - 1;
+  s.bottom = int(std::min(double(img.height()), std::ceil(ry1))) - 1;
+  if (s.right < s.left || s.bottom < s.top) return false;
+  s.texels = img.data();
+  s.stride = img.width();
+  s.minU = s.left << raster::kFixedShift;
+  s.maxU = s.right << raster::kFixedShift;
+  s.minV = s.top << raster::kFixedShift;
+  s.maxV = s.bottom << raster::kFixedShift;
+
+  double a = m.a, b = m.b, c = m.c, d = m.d, tx = m.tx, ty = m.ty;
+  double det = a * d - b * c;
+  if (det == 0 || !std::isfinite(det)) return false;
+  cmd.ia = d / det;
+  cmd.ib = -b / det;
+  cmd.ic = -c / det;
+  cmd.id = a / det;
+  cmd.itx = (c * ty - d * tx) / det;
+  cmd.ity = (b * tx - a * ty) / det;
+  if (!std::isfinite(cmd.itx) || !std::isfinite(cmd.ity)) return false;
+  cmd.du = toFixed(cmd.ia);
+  cmd.dv = toFixed(cmd.ib);
+
+  double corner[4][2] = {{rx0, ry0}, {rx1, ry0}, {rx1, ry1}, {rx0, ry1}};
+  double vx[4], vy[4];
+  for (int i = 0; i < 4; ++i) {
+    vx[i] = a * corner[i][0] + c * corner[i][1] + tx;
+    vy[i] = b * corner[i][0] + d * corner[i][1] + ty;
+    if (!std::isfinite(vx[i]) || !std::isfinite(vy[i])) return false;
   }
-  return 0;
+  cmd.edgeCount = 0;
+  for (int i = 0; i < 4; ++i) {
+    int j = (i + 1) % 4;
+    if (vy[i] == vy[j]) continue;
+    int t = vy[i] < vy[j] ? i : j, u = t == i ? j : i;
+    cmd.edges[cmd.edgeCount++] = {vx[t], vy[t], vy[u], (vx[u] - vx[t]) / (vy[u] - vy[t])};
+  }
+  double xmin = *std::min_element(vx, vx + 4), xmax = *std::max_element(vx, vx + 4);
+  double ymin = *std::min_element(vy, vy + 4), ymax = *std::max_element(vy, vy + 4);
+  // Pixel centres on the upper and left edges are inside, on the lower and right ones outside.
+  cmd.x0 = int(std::clamp(std::ceil(xmin - 0.5), double(clip.x0), double(clip.x1)));
+  cmd.x1 = int(std::clamp(std::ceil(xmax - 0.5), double(clip.x0), double(clip.x1)));
+  cmd.y0 = int(std::clamp(std::ceil(ymin - 0.5), double(clip.y0), double(clip.y1)));
+  cmd.y1 = int(std::clamp(std::ceil(ymax - 0.5), double(clip.y0), double(clip.y1)));
+  if (cmd.x0 >= cmd.x1 || cmd.y0 >= cmd.y1) return false;
+
+  cmd.color = Image::pack(q.color.r, q.color.g, q.color.b, q.color.a);
+  cmd.modulate = cmd.color != 0xffffffffu;
+  cmd.mode = modeFor(q.blend);
+  cmd.srcFactor = q.blend.src;
+  cmd.dstFactor = q.blend.dst;
+  // A fully transparent modulation leaves the target unchanged under every fixed pair.
+  if (cmd.color == 0 && cmd.mode != BlendMode::General) return false;
+
+  cmd.copy = false;
+  if (b == 0 && c == 0 && std::fabs(a) == 1 && std::fabs(d) == 1) {
+    int ox, oy;
+    if (wholeOffset(tx, &ox) && wholeOffset(ty, &oy)) {
+      cmd.copy = true;
+      cmd.copyDirX = a > 0 ? 1 : -1;
+      cmd.copyOffX = a > 0 ? -ox : ox - 1;
+      cmd.copyDirY = d > 0 ? 1 : -1;
+      cmd.copyOffY = d > 0 ? -oy : oy - 1;
+    }
+  }
+  cmd.hold = nullptr;
+  return true;
+}
+
+void blendSpan(const DrawCmd& c, const raster::Kernels& k, const uint32_t* src, uint32_t* dst, int n) {
+  switch (c.mode) {
+    case BlendMode::Over:
+      k.over(src, dst, n);
+      break;
+    case BlendMode::AlphaOver:
+      k.alphaOver(src, dst, n);
+      break;
+    case BlendMode::Add:
+      k.add(src, dst, n);
+      break;
+    case BlendMode::Erase:
+      k.erase(src, dst, n);
+      break;
+    case BlendMode::General:
+      raster::blendGeneral(src, dst, n, c.srcFactor, c.dstFactor);
+      break;
+  }
+}
+
+// Texels of an exact copy for columns [xs, xe) of a row, or false when they would leave the
+// region (the filtered path clamps instead).
+bool copySpan(const DrawCmd& c, const raster::Kernels& k, int y, int xs, int xe, uint32_t* dstRow,
+              uint32_t* scratch) {
+  const raster::Sampler& s = c.sampler;
+  int row = c.copyDirY * y + c.copyOffY;
+  int first = c.copyDirX * xs + c.copyOffX, last = c.copyDirX * (xe - 1) + c.copyOffX;
+  if (row < s.top || row > s.bottom || std::min(first, last) < s.left || std::max(first, last) > s.right)
+    return false;
+  const uint32_t* srcRow = s.texels + std::ptrdiff_t(row) * s.stride;
+  for (int x = xs; x < xe; x += raster::kChunk) {
+    int n = std::min(raster::kChunk, xe - x);
+    int col = c.copyDirX * x + c.copyOffX;
+    const uint32_t* src = srcRow + col;
+    if (c.copyDirX < 0) {
+      for (int i = 0; i < n; ++i) scratch[i] = srcRow[col - i];
+      src = scratch;
+    } else if (c.modulate) {
+      std::memcpy(scratch, src, size_t(n) * sizeof(uint32_t));
+      src = scratch;
+    }
+    if (c.modulate) k.modulate(scratch, n, c.color);
+    blendSpan(c, k, src, dstRow + x, n);
+  }
+  return true;
+}
+
+void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::Kernels& k) {
+  uint32_t scratch[raster::kChunk];
+  int y0 = std::max(yBegin, c.y0), y1 = std::min(yEnd, c.y1);
+  for (int y = y0; y < y1; ++y) {
+    double yc = y + 0.5, xl = 0, xr = 0;
+    int hits = 0;
+    for (int e = 0; e < c.edgeCount; ++e) {
+      const Edge& edge = c.edges[e];
+      if (!(yc >= edge.ya && yc < edge.yb)) continue;
+      double x = edge.xa + (yc - edge.ya) * edge.slope;
+      xl = hits ? std::min(xl, x) : x;
+      xr = hits ? std::max(xr, x) : x;
+      ++hits;
+    }
+    if (hits < 2) continue;
+    double fs = std::max(std::ceil(xl - 0.5), double(c.x0)), fe = std::min(std::ceil(xr - 0.5), double(c.x1));
+    if (!(fs < fe)) continue;
+    int xs = int(fs), xe = int(fe);
+    uint32_t* dstRow = dst.row(y);
+    if (c.copy && copySpan(c, k, y, xs, xe, dstRow, scratch)) continue;
+    double px = xs + 0.5;
+    int32_t u = toFixed(c.ia * px + c.ic * yc + c.itx - 0.5);
+    int32_t v = toFixed(c.ib * px + c.id * yc + c.ity - 0.5);
+    for (int x = xs; x < xe; x += raster::kChunk) {
+      int n = std::min(raster::kChunk, xe - x);
+      uint32_t o = uint32_t(x - xs);
+      k.bilinear(c.sampler, int32_t(uint32_t(u) + o * uint32_t(c.du)),
+                 int32_t(uint32_t(v) + o * uint32_t(c.dv)), c.du, c.dv, n, scratch);
+      if (c.modulate) k.modulate(scratch, n, c.color);
+      blendSpan(c, k, scratch, dstRow + x, n);
+    }
+  }
+}
+
+struct BandJob {
+  const DrawCmd* cmds;
+  size_t count;
+  Image* target;
+  const raster::Kernels* kernels;
+};
+
+void drawBand(void* context, int band, int bands) {
+  const BandJob& job = *static_cast<const BandJob*>(context);
+  int h = job.target->height();
+  int yBegin = int(int64_t(h) * band / bands), yEnd = int(int64_t(h) * (band + 1) / bands);
+  for (size_t i = 0; i < job.count; ++i) drawRows(job.cmds[i], *job.target, yBegin, yEnd, *job.kernels);
+}
+
+struct FillJob {
+  Image* target;
+  uint32_t pixel;
+};
+
+void fillBand(void* context, int band, int bands) {
+  const FillJob& job = *static_cast<const FillJob*>(context);
+  int h = job.target->height();
+  int yBegin = int(int64_t(h) * band / bands), yEnd = int(int64_t(h) * (band + 1) / bands);
+  if (yBegin < yEnd)
+    std::fill(job.target->row(yBegin), job.target->row(yBegin) + size_t(yEnd - yBegin) * job.target->width(),
+              job.pixel);
+}
+
+uint8_t unitToByte(float v) {
+  if (!(v > 0)) return 0;
+  if (v >= 1) return 255;
+  return uint8_t(std::lround(v * 255.0f));
 }
 
 }  // namespace
 
-Renderer::Renderer() : state_(new State) {}
+struct Renderer::State {
+  bool scissorOn = false;
+  int boxX = 0, boxY = 0, boxW = 0, boxH = 0;
+  int threads = 1;
+  WorkerPool pool;
+  SimdLevel level = SimdLevel::Scalar;
+  const raster::Kernels* kernels = &raster::scalarKernels();
+  std::vector<DrawCmd> queue;
+  Image* queueTarget = nullptr;
+
+  void flush() {
+    if (queue.empty()) return;
+    BandJob job{queue.data(), queue.size(), queueTarget, kernels};
+    pool.run(drawBand, &job);
+    queue.clear();
+    queueTarget = nullptr;
+  }
+};
+
+Renderer::Renderer() : state_(new State) { setSimdLevel(bestSimdLevel()); }
+
 Renderer::~Renderer() {
+  state_->flush();
   for (Target* t : targets_) delete t;
   delete state_;
 }
 
+Renderer::SimdLevel Renderer::bestSimdLevel() {
+  return raster::avx2Kernels() ? SimdLevel::Avx2 : SimdLevel::Scalar;
+}
+
+void Renderer::setSimdLevel(SimdLevel level) {
+  const raster::Kernels* k = &raster::scalarKernels();
+  if (level == SimdLevel::Avx2 && raster::avx2Kernels()) {
+    k = raster::avx2Kernels();
+  } else {
+    level = SimdLevel::Scalar;
+  }
+  if (k == state_->kernels) return;
+  state_->flush();
+  state_->kernels = k;
+  state_->level = level;
+}
+
+Renderer::SimdLevel Renderer::simdLevel() const { return state_->level; }
+
 void Renderer::beginFrame(Image& frameBuffer, float pixelsPerPoint) {
+  state_->flush();
   for (Target* t : targets_) delete t;
   targets_.clear();
   targets_.push_back(new Target{&frameBuffer, false, pixelsPerPoint});
-  state_->inFrame = true;
 }
 
 void Renderer::endFrame() {
+  state_->flush();
   for (Target* t : targets_) delete t;
   targets_.clear();
-  state_->inFrame = false;
 }
 
 void Renderer::pushTarget(Image& target, bool rowsBottomUp, float pixelsPerPoint) {
+  state_->flush();
   targets_.push_back(new Target{&target, rowsBottomUp, pixelsPerPoint});
 }
 
 void Renderer::popTarget() {
   if (targets_.empty()) return;
+  state_->flush();
   delete targets_.back();
   targets_.pop_back();
 }
@@ -83,12 +346,12 @@ bool Renderer::hasTarget() const { return !targets_.empty(); }
 
 void Renderer::clear(Color4F color) {
   if (targets_.empty()) return;
-  auto q = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  uint8_t a = q(color.a);
-  auto pm = [&](float v) { return uint8_t(div255(uint32_t(q(v)) * a)); };
-  uint32_t p = Image::pack(pm(color.r), pm(color.g), pm(color.b), a);
-  Image& img = *targets_.back()->image;
-  std::fill(img.data(), img.data() + size_t(img.width()) * img.height(), p);
+  state_->flush();
+  uint8_t a = unitToByte(color.a);
+  auto premultiplied = [a](float v) { return uint8_t(raster::mul255(unitToByte(v), a)); };
+  FillJob job{targets_.back()->image,
+              Image::pack(premultiplied(color.r), premultiplied(color.g), premultiplied(color.b), a)};
+  state_->pool.run(fillBand, &job);
 }
 
 Affine Renderer::pointsToTarget() const {
@@ -102,71 +365,66 @@ Affine Renderer::pointsToTarget() const {
 float Renderer::pixelsPerPoint() const { return targets_.empty() ? 1.0f : targets_.back()->pixelsPerPoint; }
 
 void Renderer::drawQuad(const Quad& quad) {
-  if (targets_.empty() || !quad.image || quad.image->empty()) return;
-  Image& dst = *targets_.back()->image;
-  const Image& src = *quad.image;
-  int x0 = 0, y0 = 0, x1 = dst.width(), y1 = dst.height();
+  if (targets_.empty()) return;
+  const Target& target = *targets_.back();
+  Image& dst = *target.image;
+  ClipBox clip{0, 0, dst.width(), dst.height()};
   if (state_->scissorOn) {
-    int sy0 = state_->boxY, sy1 = state_->boxY + state_->boxH;
-    if (!targets_.back()->rowsBottomUp) {
-      sy0 = dst.height() - (state_->boxY + state_->boxH);
-      sy1 = dst.height() - state_->boxY;
+    int64_t bx0 = state_->boxX, bx1 = bx0 + state_->boxW;
+    int64_t by0 = state_->boxY, by1 = by0 + state_->boxH;
+    if (!target.rowsBottomUp) {
+      int64_t h = dst.height();
+      std::swap(by0, by1);
+      by0 = h - by0;
+      by1 = h - by1;
     }
-    x0 = std::max(x0, state_->boxX);
-    x1 = std::min(x1, state_->boxX + state_->boxW);
-    y0 = std::max(y0, sy0);
-    y1 = std::min(y1, sy1);
+    clip.x0 = int(std::clamp<int64_t>(bx0, 0, dst.width()));
+    clip.x1 = int(std::clamp<int64_t>(bx1, 0, dst.width()));
+    clip.y0 = int(std::clamp<int64_t>(by0, 0, dst.height()));
+    clip.y1 = int(std::clamp<int64_t>(by1, 0, dst.height()));
   }
-  Rect box = quad.texelToTarget.applyRect(quad.texels);
-  x0 = std::max(x0, int(std::floor(box.minX())));
-  y0 = std::max(y0, int(std::floor(box.minY())));
-  x1 = std::min(x1, int(std::ceil(box.maxX())));
-  y1 = std::min(y1, int(std::ceil(box.maxY())));
-  Affine inv = quad.texelToTarget.inverse();
-  float rx0 = std::max(0.0f, quad.texels.minX()), ry0 = std::max(0.0f, quad.texels.minY());
-  float rx1 = std::min(float(src.width()), quad.texels.maxX());
-  float ry1 = std::min(float(src.height()), quad.texels.maxY());
-  if (rx1 <= rx0 || ry1 <= ry0) return;
-  uint32_t m[4] = {quad.color.r, quad.color.g, quad.color.b, quad.color.a};
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      Vec2 t = inv.apply({x + 0.5f, y + 0.5f});
-      if (!(t.x >= rx0 && t.x < rx1 && t.y >= ry0 && t.y < ry1)) continue;
-      float u = std::clamp(t.x - 0.5f, rx0, rx1 - 1), v = std::clamp(t.y - 0.5f, ry0, ry1 - 1);
-      int iu = int(std::floor(u)), iv = int(std::floor(v));
-      int iu1 = std::min(iu + 1, int(rx1) - 1), iv1 = std::min(iv + 1, int(ry1) - 1);
-      uint32_t fu = uint32_t((u - iu) * 256), fv = uint32_t((v - iv) * 256);
-      uint32_t p00 = src.at(iu, iv), p10 = src.at(iu1, iv), p01 = src.at(iu, iv1), p11 = src.at(iu1, iv1);
-      uint32_t s[4], d[4];
-      uint32_t dp = dst.at(x, y);
-      for (int c = 0; c < 4; ++c) {
-        int sh = c == 3 ? 24 : 16 - 8 * c;
-        uint32_t a = (p00 >> sh) & 255, b = (p10 >> sh) & 255, cc = (p01 >> sh) & 255, dd = (p11 >> sh) & 255;
-        uint32_t top = a * (256 - fu) + b * fu, bot = cc * (256 - fu) + dd * fu;
-        uint32_t val = (top * (256 - fv) + bot * fv + 32768) >> 16;
-        s[c] = div255(val * m[c]);
-        d[c] = (dp >> sh) & 255;
-      }
-      uint32_t out = 0;
-      for (int c = 0; c < 4; ++c) {
-        int sh = c == 3 ? 24 : 16 - 8 * c;
-        uint32_t r = div255(s[c] * factor(quad.blend.src, c, s, d) + d[c] * factor(quad.blend.dst, c, s, d));
-        out |= std::min(r, 255u) << sh;
-      }
-      dst.set(x, y, out);
-    }
+  if (state_->threads == 1) {
+    DrawCmd cmd;
+    if (prepare(quad, clip, cmd)) drawRows(cmd, dst, 0, dst.height(), *state_->kernels);
+    return;
+  }
+  if (state_->queueTarget != &dst) state_->flush();
+  state_->queue.emplace_back();
+  DrawCmd& cmd = state_->queue.back();
+  if (!prepare(quad, clip, cmd)) {
+    state_->queue.pop_back();
+    return;
+  }
+  state_->queueTarget = &dst;
+  // An image nobody owns through a reference may be gone before the queue is drawn.
+  if (quad.image->refCount() > 0) {
+    cmd.hold = quad.image;
+  } else {
+    state_->flush();
   }
 }
 
 void Renderer::enableScissor() { state_->scissorOn = true; }
+
 void Renderer::setScissorBox(int x, int y, int width, int height) {
   state_->boxX = x;
   state_->boxY = y;
   state_->boxW = std::max(0, width);
   state_->boxH = std::max(0, height);
 }
+
 void Renderer::disableScissor() { state_->scissorOn = false; }
+
 bool Renderer::scissorEnabled() const { return state_->scissorOn; }
-void Renderer::setThreadCount(int threads) { state_->threads = std::max(1, threads); }
+
+void Renderer::setThreadCount(int threads) {
+  threads = std::clamp(threads, 1, 64);
+  if (threads == state_->threads) return;
+  state_->flush();
+  state_->threads = threads;
+  state_->pool.resize(threads);
+}
+
+int Renderer::threadCount() const { return state_->threads; }
 
 }  // namespace gd

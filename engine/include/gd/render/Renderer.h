@@ -60,8 +60,18 @@ class Renderer {
   void disableScissor();
   bool scissorEnabled() const;
 
-  // Worker threads for banded drawing; 1 draws on the calling thread only.
+  // Worker threads for banded drawing; 1 draws on the calling thread only. With more, quads are
+  // queued and drawn in horizontal bands when the target changes or the frame ends; the bytes
+  // are the same for any count.
   void setThreadCount(int threads);
+  int threadCount() const;
+
+  // Which span kernels draw. The default is the widest the CPU runs; every level gives the same
+  // bytes, and a level the CPU lacks falls back to the widest it has.
+  enum class SimdLevel { Scalar, Avx2 };
+  void setSimdLevel(SimdLevel level);
+  SimdLevel simdLevel() const;
+  static SimdLevel bestSimdLevel();
 
   struct Target;
 

@@ -1,0 +1,61 @@
+// Span kernels of the software renderer: fetching filtered texels, modulating them and blending
+// them onto a row of the target. Every kernel set (scalar, AVX2) computes the same bytes; the
+// renderer picks the widest one the CPU runs and tests compare them.
+#pragma once
+
+#include <cstdint>
+
+#include "gd/render/BlendFunc.h"
+
+namespace gd::raster {
+
+// Pixels handled per pass through the fetch, modulate and blend stages.
+inline constexpr int kChunk = 256;
+
+// Texel coordinates are 16.16 fixed point; bilinear weights keep 7 bits of the fraction.
+inline constexpr int kFixedShift = 16;
+
+enum class BlendMode : uint8_t { Over, AlphaOver, Add, Erase, General };
+
+// A region of a texture, sampled with clamping to its inclusive texel bounds so that atlas
+// neighbours never bleed in.
+struct Sampler {
+  const uint32_t* texels = nullptr;
+  int stride = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int32_t minU = 0, maxU = 0, minV = 0, maxV = 0;
+};
+
+// Exact x * y / 255, rounded to nearest.
+inline uint32_t mul255(uint32_t x, uint32_t y) {
+  uint32_t t = x * y + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+struct Kernels {
+  // out[i] = bilinear sample at (u + i*du, v + i*dv), texel centres at whole coordinates.
+  void (*bilinear)(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out);
+  // Multiplies every channel by the matching channel of `color` (0xAARRGGBB) / 255.
+  void (*modulate)(uint32_t* px, int n, uint32_t color);
+  void (*over)(const uint32_t* src, uint32_t* dst, int n);       // ONE, ONE_MINUS_SRC_ALPHA
+  void (*alphaOver)(const uint32_t* src, uint32_t* dst, int n);  // SRC_ALPHA, ONE_MINUS_SRC_ALPHA
+  void (*add)(const uint32_t* src, uint32_t* dst, int n);        // ONE, ONE (saturating)
+  void (*erase)(const uint32_t* src, uint32_t* dst, int n);      // ZERO, ONE_MINUS_SRC_ALPHA
+};
+
+const Kernels& scalarKernels();
+// Null when the CPU or the compiler lacks AVX2.
+const Kernels* avx2Kernels();
+
+// Any pair of factors: dst = min(255, src * f + dst * g) per channel, factors in 0..255.
+void blendGeneral(const uint32_t* src, uint32_t* dst, int n, BlendFactor srcFactor, BlendFactor dstFactor);
+
+// The scalar kernels, also used by the vector kernels for the pixels left after full vectors.
+void bilinearScalar(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out);
+void modulateScalar(uint32_t* px, int n, uint32_t color);
+void overScalar(const uint32_t* src, uint32_t* dst, int n);
+void alphaOverScalar(const uint32_t* src, uint32_t* dst, int n);
+void addScalar(const uint32_t* src, uint32_t* dst, int n);
+void eraseScalar(const uint32_t* src, uint32_t* dst, int n);
+
+}  // namespace gd::raster

@@ -1,0 +1,132 @@
+#include <algorithm>
+#include <cstddef>
+
+#include "render/Raster.h"
+
+namespace gd::raster {
+
+namespace {
+
+inline uint32_t channel(uint32_t p, int shift) { return (p >> shift) & 255u; }
+
+uint32_t factorValue(BlendFactor f, int shift, uint32_t s, uint32_t d) {
+  switch (f) {
+    case BlendFactor::Zero:
+      return 0;
+    case BlendFactor::One:
+      return 255;
+    case BlendFactor::SrcColor:
+      return channel(s, shift);
+    case BlendFactor::OneMinusSrcColor:
+      return 255 - channel(s, shift);
+    case BlendFactor::SrcAlpha:
+      return s >> 24;
+    case BlendFactor::OneMinusSrcAlpha:
+      return 255 - (s >> 24);
+    case BlendFactor::DstAlpha:
+      return d >> 24;
+    case BlendFactor::OneMinusDstAlpha:
+      return 255 - (d >> 24);
+    case BlendFactor::DstColor:
+      return channel(d, shift);
+    case BlendFactor::OneMinusDstColor:
+      return 255 - channel(d, shift);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void bilinearScalar(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out) {
+  for (int i = 0; i < n; ++i) {
+    // Wrapping 32-bit steps, exactly as the vector kernels step.
+    int32_t su = int32_t(uint32_t(u) + uint32_t(i) * uint32_t(du));
+    int32_t sv = int32_t(uint32_t(v) + uint32_t(i) * uint32_t(dv));
+    su = std::clamp(su, s.minU, s.maxU);
+    sv = std::clamp(sv, s.minV, s.maxV);
+    int ix = su >> kFixedShift, iy = sv >> kFixedShift;
+    uint32_t fx = (uint32_t(su) >> 9) & 127u, fy = (uint32_t(sv) >> 9) & 127u;
+    int ix1 = std::min(ix + 1, s.right), iy1 = std::min(iy + 1, s.bottom);
+    const uint32_t* r0 = s.texels + std::ptrdiff_t(iy) * s.stride;
+    const uint32_t* r1 = s.texels + std::ptrdiff_t(iy1) * s.stride;
+    uint32_t p00 = r0[ix], p10 = r0[ix1], p01 = r1[ix], p11 = r1[ix1];
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      uint32_t top = channel(p00, shift) * (128 - fx) + channel(p10, shift) * fx;
+      uint32_t bot = channel(p01, shift) * (128 - fx) + channel(p11, shift) * fx;
+      result |= ((top * (128 - fy) + bot * fy + 8192) >> 14) << shift;
+    }
+    out[i] = result;
+  }
+}
+
+void modulateScalar(uint32_t* px, int n, uint32_t color) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t p = px[i], r = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      r |= mul255(channel(p, shift), channel(color, shift)) << shift;
+    px[i] = r;
+  }
+}
+
+void overScalar(const uint32_t* src, uint32_t* dst, int n) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t s = src[i];
+    if (s == 0) continue;
+    uint32_t ia = 255 - (s >> 24);
+    if (ia == 0) {
+      dst[i] = s;
+      continue;
+    }
+    uint32_t d = dst[i], r = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      r |= std::min(255u, channel(s, shift) + mul255(channel(d, shift), ia)) << shift;
+    dst[i] = r;
+  }
+}
+
+void alphaOverScalar(const uint32_t* src, uint32_t* dst, int n) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t s = src[i], d = dst[i], sa = s >> 24, r = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      r |= std::min(255u, mul255(channel(s, shift), sa) + mul255(channel(d, shift), 255 - sa)) << shift;
+    dst[i] = r;
+  }
+}
+
+void addScalar(const uint32_t* src, uint32_t* dst, int n) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t s = src[i], d = dst[i], r = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      r |= std::min(255u, channel(s, shift) + channel(d, shift)) << shift;
+    dst[i] = r;
+  }
+}
+
+void eraseScalar(const uint32_t* src, uint32_t* dst, int n) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t s = src[i], d = dst[i], ia = 255 - (s >> 24), r = 0;
+    for (int shift = 0; shift < 32; shift += 8) r |= mul255(channel(d, shift), ia) << shift;
+    dst[i] = r;
+  }
+}
+
+void blendGeneral(const uint32_t* src, uint32_t* dst, int n, BlendFactor srcFactor, BlendFactor dstFactor) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t s = src[i], d = dst[i], r = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      uint32_t v = mul255(channel(s, shift), factorValue(srcFactor, shift, s, d)) +
+                   mul255(channel(d, shift), factorValue(dstFactor, shift, s, d));
+      r |= std::min(255u, v) << shift;
+    }
+    dst[i] = r;
+  }
+}
+
+const Kernels& scalarKernels() {
+  static constexpr Kernels kernels{bilinearScalar,  modulateScalar, overScalar,
+                                   alphaOverScalar, addScalar,      eraseScalar};
+  return kernels;
+}
+
+}  // namespace gd::raster
