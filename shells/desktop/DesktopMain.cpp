@@ -1,0 +1,146 @@
+#include "DesktopMain.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+#include "DesktopOptions.h"
+#include "DesktopPlatform.h"
+#include "DesktopShell.h"
+#include "Presenter.h"
+#include "SdlMixerAudio.h"
+#include "gd/audio/RecordingAudio.h"
+#include "gd/runtime/Context.h"
+#include "gd/runtime/Director.h"
+#include "gd/storage/SettingsStore.h"
+#include "shells/script/ScriptRunner.h"
+#include "shells/script/ShellPaths.h"
+#include "shells/script/TeeAudio.h"
+
+using namespace gumdrop::desktop;
+
+namespace {
+
+void chooseWindowSize(DesktopOptions* o) {
+  if (o->width > 0) return;
+  SDL_Rect usable{0, 0, 640, 960};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 640, 960};
+  // Leave room for the window's title bar.
+  fitDefaultWindow(usable.w, usable.h - 48, &o->width, &o->height);
+}
+
+// Everything one run of the desktop game owns, torn down in the reverse order of set-up.
+struct Session {
+  std::unique_ptr<Presenter> presenter;
+  std::unique_ptr<gd::SettingsStore> settings;
+  gumdrop::script::ShellRecord record;
+  std::unique_ptr<DesktopPlatform> platform;
+  std::unique_ptr<SdlMixerAudio> mixer;
+  gd::RecordingAudio silent;
+  std::unique_ptr<gumdrop::script::TeeAudio> tee;
+  std::unique_ptr<DesktopShell> shell;
+  bool contextUp = false;
+
+  void teardown() {
+    if (contextUp) gd::context().shutdown();
+    contextUp = false;
+    if (settings) settings->flush();
+    auto& ctx = gd::context();
+    ctx.audio = nullptr;
+    ctx.platform = nullptr;
+    ctx.settings = nullptr;
+    shell.reset();
+    tee.reset();
+    mixer.reset();
+    presenter.reset();
+    SDL_Quit();
+  }
+};
+
+}  // namespace
+
+int desktopMain(int argc, char** argv) {
+  DesktopOptions options;
+  if (auto error = DesktopOptions::parse(argc, argv, &options)) {
+    std::fprintf(stderr, "gumdrop: %s\n", error->c_str());
+    return 2;
+  }
+  std::ifstream scriptFile;
+  if (options.script && *options.script != "-") {
+    scriptFile.open(*options.script);
+    if (!scriptFile) {
+      std::fprintf(stderr, "gumdrop: cannot read script %s\n", options.script->c_str());
+      return 2;
+    }
+  }
+
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "gumdrop: no display (%s); try --headless\n", SDL_GetError());
+    return 1;
+  }
+  Session s;
+  chooseWindowSize(&options);
+  std::string error;
+  s.presenter = Presenter::create(options.width, options.height, options.fullscreen, &error);
+  if (!s.presenter) {
+    std::fprintf(stderr, "gumdrop: %s\n", error.c_str());
+    s.teardown();
+    return 1;
+  }
+
+  auto dataDir = options.dataDir.empty() ? gumdrop::script::defaultDataDir() : options.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  s.settings = std::make_unique<gd::SettingsStore>(dataDir / "settings.txt");
+
+  bool scripted = options.script.has_value();
+  s.platform = std::make_unique<DesktopPlatform>(options.seed ? *options.seed : DesktopPlatform::systemSeed(),
+                                                 scripted ? &s.record : nullptr);
+  auto& ctx = gd::context();
+  ctx.platform = s.platform.get();
+  ctx.settings = s.settings.get();
+  ctx.init();
+  s.contextUp = true;
+  ctx.assets->setRoot(options.assetsDir.empty() ? gumdrop::script::defaultAssetsDir() : options.assetsDir);
+
+  // A scripted run records every audio call for its queries and still plays them.
+  s.mixer = SdlMixerAudio::open();
+  gd::AudioEngine* audio = s.mixer ? static_cast<gd::AudioEngine*>(s.mixer.get()) : &s.silent;
+  gd::RecordingAudio* audioRecord = s.mixer ? nullptr : &s.silent;
+  if (scripted && s.mixer) {
+    s.tee = std::make_unique<gumdrop::script::TeeAudio>(*s.mixer);
+    audio = s.tee.get();
+    audioRecord = s.tee.get();
+  }
+  if (audioRecord) audioRecord->setFrameSource([] { return gd::director().frameCount(); });
+  ctx.audio = audio;
+
+  s.settings->setBool("retina", s.presenter->contentScale() == 2);
+  gd::director().setContentScaleFactor(static_cast<float>(s.presenter->contentScale()));
+
+  s.shell = std::make_unique<DesktopShell>(*s.presenter, *s.platform, scripted ? audioRecord : nullptr,
+                                           scripted ? &s.record : nullptr);
+  // Closing the window in the middle of a script, or the start-up benchmark, ends the run there.
+  s.shell->setExitHandler([&s](int status) {
+    std::cout.flush();
+    s.teardown();
+    std::_Exit(status);
+  });
+  s.shell->start();
+  int status = 0;
+  if (scripted) {
+    gumdrop::script::ScriptRunner runner(*s.shell, std::cout, std::cerr);
+    status = runner.run(scriptFile.is_open() ? static_cast<std::istream&>(scriptFile) : std::cin);
+  } else {
+    s.shell->runInteractive();
+  }
+  s.teardown();
+  return status;
+}

@@ -1,0 +1,85 @@
+#include "DesktopOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
+namespace gumdrop::desktop {
+namespace {
+
+bool parseInt(const std::string& s, long long lo, long long hi, long long* out) {
+  long long v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+bool parseSize(const std::string& s, int* w, int* h) {
+  size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  long long a = 0, b = 0;
+  if (!parseInt(s.substr(0, x), 1, 16384, &a) || !parseInt(s.substr(x + 1), 1, 16384, &b)) return false;
+  *w = static_cast<int>(a);
+  *h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> DesktopOptions::parse(int argc, char** argv, DesktopOptions* out) {
+  DesktopOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string* v) {
+      if (i + 1 >= argc) return false;
+      *v = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (arg == "--size" || arg == "--data" || arg == "--assets" || arg == "--seed" ||
+               arg == "--script") {
+      if (!value(&v)) return arg + " needs a value";
+      if (arg == "--size") {
+        if (!parseSize(v, &o.width, &o.height))
+          return "--size wants WIDTHxHEIGHT in points (1 to 16384 each), not '" + v + "'";
+      } else if (arg == "--data" || arg == "--assets") {
+        if (v.empty()) return arg + " needs a folder";
+        (arg == "--data" ? o.dataDir : o.assetsDir) = v;
+      } else if (arg == "--seed") {
+        long long seed = 0;
+        if (!parseInt(v, 0, std::numeric_limits<long long>::max(), &seed))
+          return "--seed wants a non-negative integer, not '" + v + "'";
+        o.seed = static_cast<uint64_t>(seed);
+      } else {
+        if (v.empty()) return "--script needs a file name or -";
+        o.script = v;
+      }
+    } else if (arg == "--csf") {
+      return "--csf is only accepted with --headless; the desktop takes the screen's scale";
+    } else {
+      return "unknown option '" + arg +
+             "'; usage: gumdrop [--size WxH] [--fullscreen] [--data DIR] [--assets DIR] [--seed N] "
+             "[--script FILE]";
+    }
+  }
+  *out = std::move(o);
+  return std::nullopt;
+}
+
+void fitDefaultWindow(int availableWidth, int availableHeight, int* width, int* height) {
+  int h = std::min(960, availableHeight);
+  int w = h * 2 / 3;
+  if (w > availableWidth) {
+    w = availableWidth;
+    h = w * 3 / 2;
+  }
+  *width = std::max(w, 2);
+  *height = std::max(h, 3);
+}
+
+}  // namespace gumdrop::desktop

@@ -1,0 +1,28 @@
+// The desktop game's command line: window size, full screen, settings and package folders,
+// random seed and an optional driver script. parse() never exits: it returns an error text
+// that the caller prints before exiting with status 2.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace gumdrop::desktop {
+
+struct DesktopOptions {
+  int width = 0, height = 0;  // points; 0 = fit a 2:3 window to the display
+  bool fullscreen = false;
+  std::filesystem::path dataDir;    // empty = the user's data folder
+  std::filesystem::path assetsDir;  // empty = assets/ next to the executable
+  std::optional<uint64_t> seed;     // empty = seeded by the operating system
+  std::optional<std::string> script;
+
+  // Returns the error message, or nothing when the arguments are valid.
+  static std::optional<std::string> parse(int argc, char** argv, DesktopOptions* out);
+};
+
+// The largest 2:3 portrait window of at most 640 x 960 points that fits in the given area.
+void fitDefaultWindow(int availableWidth, int availableHeight, int* width, int* height);
+
+}  // namespace gumdrop::desktop

@@ -1,0 +1,37 @@
+// The desktop's platform services: diagnostic lines to standard error, links to the browser,
+// a monotonic clock and the seeded random source. With a record (a scripted run), log lines and
+// links are also kept there for the script's queries.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "LinkOpener.h"
+#include "gd/platform/Platform.h"
+#include "shells/script/ShellRecord.h"
+
+namespace gumdrop::desktop {
+
+class DesktopPlatform : public gd::Platform {
+ public:
+  explicit DesktopPlatform(uint64_t seed, script::ShellRecord* record = nullptr)
+      : random_(seed), record_(record) {}
+
+  void log(std::string_view line) override;
+  void openURL(const std::string& url) override;
+  double now() override;
+  uint32_t random() override { return random_.next(); }
+
+  LinkOpener& links() { return links_; }
+
+  // A seed from the operating system, for runs without --seed.
+  static uint64_t systemSeed();
+
+ private:
+  gd::SeededRandom random_;
+  script::ShellRecord* record_;
+  LinkOpener links_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace gumdrop::desktop

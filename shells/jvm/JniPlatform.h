@@ -1,0 +1,32 @@
+// The platform services of the native library inside a Java virtual machine: diagnostic lines
+// to standard error, links handed to the activity class's static openURL(String), a monotonic
+// clock and the random source. The class is given as a global reference, taken while a native
+// call from Java was running, because FindClass on other threads only sees the system loader.
+#pragma once
+
+#include <jni.h>
+
+#include <chrono>
+
+#include "gd/platform/Platform.h"
+
+namespace gumdrop::jvm {
+
+class JniPlatform : public gd::Platform {
+ public:
+  JniPlatform(JavaVM* vm, jclass activityClass, uint64_t seed)
+      : vm_(vm), activityClass_(activityClass), random_(seed) {}
+
+  void log(std::string_view line) override;
+  void openURL(const std::string& url) override;
+  double now() override;
+  uint32_t random() override { return random_.next(); }
+
+ private:
+  JavaVM* vm_;
+  jclass activityClass_;
+  gd::SeededRandom random_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace gumdrop::jvm
