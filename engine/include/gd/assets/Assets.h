@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ class Assets {
   std::map<std::string, Ref<Font>> fonts_;
   std::map<std::string, std::optional<ParticleConfig>> particles_;
   std::map<std::string, bool> reportedMissing_;
+  // Files that failed once; asked again, they return nullptr without a second log line.
+  std::set<std::string> failedFiles_;
 };
 
 }  // namespace gd

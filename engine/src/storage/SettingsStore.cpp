@@ -1,0 +1,272 @@
+#include "gd/storage/SettingsStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "gd/base/Log.h"
+
+namespace gd {
+
+namespace {
+
+constexpr const char* kHeader = "# gumdrop settings";
+
+bool validKey(std::string_view key) {
+  if (key.empty()) return false;
+  for (char c : key) {
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '.' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool validUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t extra;
+    uint32_t cp;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + extra >= s.size()) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      unsigned char d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+std::vector<std::string_view> splitFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) fields.push_back(line.substr(start, i - start));
+  }
+  return fields;
+}
+
+std::optional<int32_t> parseInt(std::string_view text) {
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(v);
+}
+
+// Parses the whole file or nothing; `error` says which line was wrong.
+bool parse(const std::string& text, std::map<std::string, SettingsStore::Value>* out, std::string* error) {
+  if (text.find('\0') != std::string::npos || !validUtf8(text)) {
+    *error = "not UTF-8 text";
+    return false;
+  }
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto fields = splitFields(line);
+    if (fields.empty() || fields[0].front() == '#') continue;
+    bool ok = fields.size() == 3 && validKey(fields[1]);
+    if (ok && fields[0] == "bool") {
+      if (fields[2] == "true")
+        (*out)[std::string(fields[1])] = true;
+      else if (fields[2] == "false")
+        (*out)[std::string(fields[1])] = false;
+      else
+        ok = false;
+    } else if (ok && fields[0] == "int") {
+      auto v = parseInt(fields[2]);
+      if (v)
+        (*out)[std::string(fields[1])] = *v;
+      else
+        ok = false;
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      *error = "bad line " + std::to_string(number);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string serialize(const std::map<std::string, SettingsStore::Value>& values) {
+  std::string text = std::string(kHeader) + "\n";
+  for (const auto& [key, value] : values) {
+    if (const bool* b = std::get_if<bool>(&value))
+      text += "bool " + key + (*b ? " true\n" : " false\n");
+    else
+      text += "int " + key + " " + std::to_string(std::get<int32_t>(value)) + "\n";
+  }
+  return text;
+}
+
+bool writeAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
+
+void SettingsStore::load() {
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) return;
+  std::ifstream in(file_, std::ios::binary);
+  if (!in.is_open()) {
+    log("settings: cannot read %s", file_.c_str());
+    return;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  std::map<std::string, Value> parsed;
+  if (parse(text, &parsed, &error)) {
+    values_ = std::move(parsed);
+    return;
+  }
+  // Keep the damaged file for inspection under the first free name; never overwrite one.
+  for (int n = 1;; ++n) {
+    std::filesystem::path aside = file_;
+    aside += ".damaged-" + std::to_string(n);
+    if (std::filesystem::exists(aside, ec)) continue;
+    std::filesystem::rename(file_, aside, ec);
+    if (ec)
+      log("settings: %s is damaged (%s) and could not be set aside: %s", file_.c_str(), error.c_str(),
+          ec.message().c_str());
+    else
+      log("settings: %s is damaged (%s); moved to %s, starting from defaults", file_.c_str(), error.c_str(),
+          aside.c_str());
+    break;
+  }
+}
+
+bool SettingsStore::getBool(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return false;
+  const bool* b = std::get_if<bool>(&it->second);
+  return b ? *b : false;
+}
+
+int32_t SettingsStore::getInt(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return 0;
+  const int32_t* i = std::get_if<int32_t>(&it->second);
+  return i ? *i : 0;
+}
+
+void SettingsStore::setBool(const std::string& key, bool value) {
+  // A key outside the file's alphabet could not be written back and would break the file.
+  if (!validKey(key)) {
+    log("settings: ignoring invalid key \"%s\"", key.c_str());
+    return;
+  }
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == Value(value)) return;
+  values_[key] = value;
+  dirty_ = true;
+}
+
+void SettingsStore::setInt(const std::string& key, int32_t value) {
+  if (!validKey(key)) {
+    log("settings: ignoring invalid key \"%s\"", key.c_str());
+    return;
+  }
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == Value(value)) return;
+  values_[key] = value;
+  dirty_ = true;
+}
+
+bool SettingsStore::flush() {
+  if (file_.empty()) return true;
+  std::error_code ec;
+  if (!dirty_ && std::filesystem::exists(file_, ec)) return true;
+
+  std::filesystem::path dir = file_.parent_path();
+  if (!dir.empty()) {
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+      log("settings: cannot create %s: %s", dir.c_str(), ec.message().c_str());
+      return false;
+    }
+  }
+  std::filesystem::path tmp = file_;
+  tmp += ".tmp";
+  std::string text = serialize(values_);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    log("settings: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
+    return false;
+  }
+  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  int savedErrno = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    savedErrno = errno;
+  }
+  if (!ok) {
+    log("settings: cannot write %s: %s", tmp.c_str(), std::strerror(savedErrno));
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
+    log("settings: cannot replace %s: %s", file_.c_str(), std::strerror(errno));
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  // The rename is durable only once the directory entry itself reaches the disk.
+  int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace gd

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "assets_test_support.h"
+#include "gd/storage/SettingsStore.h"
+
+namespace gd {
+namespace {
+
+using testing::LogCapture;
+using testing::ScratchDir;
+
+TEST(Settings, DefaultsThenPersistAcrossRestart) {
+  ScratchDir dir;
+  LogCapture log;
+  auto file = dir / "deep/er/settings.txt";
+  {
+    SettingsStore s(file);
+    EXPECT_FALSE(s.getBool("mute_music"));
+    EXPECT_EQ(s.getInt("shape"), 0);
+    s.setBool("mute_music", true);
+    s.setInt("shape", 4);
+    s.setInt("max", INT32_MAX);
+    s.setInt("min", INT32_MIN);
+    ASSERT_TRUE(s.flush());
+  }
+  SettingsStore again(file);
+  EXPECT_TRUE(again.getBool("mute_music"));
+  EXPECT_EQ(again.getInt("shape"), 4);
+  EXPECT_EQ(again.getInt("max"), INT32_MAX);
+  EXPECT_EQ(again.getInt("min"), INT32_MIN);
+  // A key read as the other type gives that type's default.
+  EXPECT_EQ(again.getInt("mute_music"), 0);
+  EXPECT_FALSE(again.getBool("shape"));
+  EXPECT_EQ(
+      dir.read("deep/er/settings.txt"),
+      "# gumdrop settings\nint max 2147483647\nint min -2147483648\nbool mute_music true\nint shape 4\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "deep/er/settings.txt.tmp"));
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(Settings, FlushWritesOnlyWhenSomethingChangedOrTheFileIsMissing) {
+  ScratchDir dir;
+  auto file = dir / "s.txt";
+  SettingsStore s(file);
+  ASSERT_TRUE(s.flush());  // creates the file even with nothing set
+  EXPECT_EQ(dir.read("s.txt"), "# gumdrop settings\n");
+  s.setBool("setup_1", true);
+  ASSERT_TRUE(s.flush());
+  // Someone else's edit survives a flush that has nothing to write.
+  dir.write("s.txt", "bool setup_1 true\nint adHeight 50\n");
+  s.setBool("setup_1", true);
+  ASSERT_TRUE(s.flush());
+  EXPECT_EQ(dir.read("s.txt"), "bool setup_1 true\nint adHeight 50\n");
+
+  SettingsStore memory;
+  memory.setInt("x", 1);
+  EXPECT_TRUE(memory.flush());
+  EXPECT_EQ(memory.getInt("x"), 1);
+}
+
+TEST(Settings, UnknownKeysAndCommentsAreKept) {
+  ScratchDir dir;
+  dir.write("s.txt",
+            "# gumdrop settings\n\n# a note\nint shell.banner-height_2 7\r\nbool  retina   true  \n");
+  SettingsStore s(dir / "s.txt");
+  EXPECT_EQ(s.getInt("shell.banner-height_2"), 7);
+  EXPECT_TRUE(s.getBool("retina"));
+  s.setInt("flavor", 3);
+  ASSERT_TRUE(s.flush());
+  SettingsStore again(dir / "s.txt");
+  EXPECT_EQ(again.getInt("shell.banner-height_2"), 7);
+  EXPECT_TRUE(again.getBool("retina"));
+  EXPECT_EQ(again.getInt("flavor"), 3);
+}
+
+TEST(Settings, StaleTemporaryFileFromACrashIsIgnored) {
+  ScratchDir dir;
+  dir.write("s.txt", "# gumdrop settings\nint stick 12\n");
+  dir.write("s.txt.tmp", "# gumdrop settings\nint stick 9\nint half");  // write interrupted
+  SettingsStore s(dir / "s.txt");
+  EXPECT_EQ(s.getInt("stick"), 12);
+  s.setInt("stick", 13);
+  ASSERT_TRUE(s.flush());
+  EXPECT_EQ(SettingsStore(dir / "s.txt").getInt("stick"), 13);
+  EXPECT_FALSE(std::filesystem::exists(dir / "s.txt.tmp"));
+}
+
+TEST(Settings, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"bad bool", "bool mute_music maybe\n"},
+      {"too big", "int shape 2147483648\n"},
+      {"too small", "int shape -2147483649\n"},
+      {"not a number", "int shape 12x\n"},
+      {"plus sign", "int shape +3\n"},
+      {"unknown type", "float shape 1.5\n"},
+      {"missing value", "bool mute_music\n"},
+      {"extra field", "bool mute music true\n"},
+      {"bad key", "int sh@pe 1\n"},
+      {"not UTF-8", "int shape 1\n\xff\xfe\x80garbage\n"},
+      {"NUL byte", std::string("int shape 1\n\0\n", 14)},
+  };
+  for (const auto& [what, text] : cases) {
+    SCOPED_TRACE(what);
+    ScratchDir dir;
+    LogCapture log;
+    std::string damaged = "int flavor 5\n" + text;
+    dir.write("s.txt", damaged);
+    dir.write("s.txt.damaged-1", "older damage");
+    SettingsStore s(dir / "s.txt");
+    EXPECT_EQ(s.getInt("flavor"), 0);
+    EXPECT_TRUE(s.values().empty());
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.count((dir / "s.txt").string()), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "s.txt"));
+    EXPECT_EQ(dir.read("s.txt.damaged-1"), "older damage");
+    EXPECT_EQ(dir.read("s.txt.damaged-2"), damaged);
+    // The next flush starts a fresh file beside the one set aside.
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(dir.read("s.txt"), "# gumdrop settings\n");
+  }
+}
+
+TEST(Settings, KeysThatCannotBeWrittenBackAreRefused) {
+  ScratchDir dir;
+  LogCapture log;
+  SettingsStore s(dir / "s.txt");
+  for (const char* key : {"", "two words", "line\nbreak", "int x 1"}) {
+    s.setInt(key, 1);
+    s.setBool(key, true);
+  }
+  EXPECT_TRUE(s.values().empty());
+  EXPECT_EQ(log.lines.size(), 8u);
+  ASSERT_TRUE(s.flush());
+  EXPECT_TRUE(SettingsStore(dir / "s.txt").values().empty());
+}
+
+TEST(Settings, UnwritableLocationFailsAndKeepsTheChange) {
+  ScratchDir dir;
+  dir.write("blocker", "a file where a folder should be");
+  LogCapture log;
+  SettingsStore s(dir / "blocker/s.txt");
+  s.setInt("shape", 2);
+  EXPECT_FALSE(s.flush());
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(s.getInt("shape"), 2);
+  // Once the way is clear the pending change is written.
+  std::filesystem::remove(dir / "blocker");
+  EXPECT_TRUE(s.flush());
+  EXPECT_EQ(SettingsStore(dir / "blocker/s.txt").getInt("shape"), 2);
+}
+
+}  // namespace
+}  // namespace gd
