@@ -14,6 +14,7 @@ class Layer : public Node, public TouchHandler {
  public:
   GD_CREATE_FUNC(Layer)
   Layer();
+  ~Layer() override;
   // Sets the content size to the window size.
   bool init() override;
   const char* typeName() const override { return "Layer"; }

@@ -36,6 +36,7 @@ class Menu : public Layer {
   void touchCancelled(Touch* touch) override;
   void onExit() override;
   void removeChild(Node* child, bool cleanup = true) override;
+  void removeAllChildren(bool cleanup = true) override;
 
  protected:
   void registerWithTouchDispatcher() override;

@@ -228,6 +228,7 @@ class Node : public RefCounted {
   mutable std::vector<Ref<Node>> children_;
   mutable bool childrenDirty_ = false;
   unsigned nextArrival_ = 0;
+  bool hasTimers_ = false;  // spares the scheduler a search for nodes that never scheduled
 };
 
 }  // namespace gd

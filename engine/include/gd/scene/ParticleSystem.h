@@ -65,6 +65,7 @@ class ParticleSystem : public Node {
 
   void update(float dt) override;
   void visit(Renderer& renderer, const Affine& parentToTarget) override;
+  void draw(Renderer& renderer, const Affine& nodeToTarget) override;
 
   struct Particle {
     Vec2 pos;

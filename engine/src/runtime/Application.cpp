@@ -1,0 +1,17 @@
+#include "gd/runtime/Application.h"
+
+#include "gd/runtime/Context.h"
+
+namespace gd {
+
+Application::Application() { context().application = this; }
+
+Application::~Application() {
+  if (context().application == this) context().application = nullptr;
+}
+
+Application* Application::instance() { return context().application; }
+
+int Application::run() { return applicationDidFinishLaunching() ? 0 : 1; }
+
+}  // namespace gd
