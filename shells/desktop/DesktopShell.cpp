@@ -228,7 +228,9 @@ void DesktopShell::hold(double seconds) {
   nextFrame_ = -1;
 }
 
-void DesktopShell::recreateSurface() { gumdrop::nativeInit(presenter_.frameWidth(), presenter_.frameHeight()); }
+void DesktopShell::recreateSurface() {
+  gumdrop::nativeInit(presenter_.frameWidth(), presenter_.frameHeight());
+}
 
 std::vector<std::string> DesktopShell::takeLog() {
   return shellRecord_ ? shellRecord_->takeLog() : std::vector<std::string>{};

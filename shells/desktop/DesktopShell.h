@@ -66,8 +66,8 @@ class DesktopShell : public script::Host {
   gd::Vec2 mouseAt_;
   std::map<int64_t, int> fingers_;  // SDL finger id -> the game's touch id
   std::map<int, gd::Vec2> fingerAt_;
-  double lastFrame_ = -1;   // when the previous frame ran, for measured dt
-  double nextFrame_ = -1;   // when the next frame is due, for pacing
+  double lastFrame_ = -1;  // when the previous frame ran, for measured dt
+  double nextFrame_ = -1;  // when the next frame is due, for pacing
   bool reportFirstFrame_ = false;
   std::function<void(int)> exit_;
 };

@@ -3,10 +3,10 @@
 // reap() collects finished children without blocking and is called once per frame.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 namespace gumdrop::desktop {
 

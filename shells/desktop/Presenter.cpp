@@ -10,7 +10,8 @@ std::unique_ptr<Presenter> Presenter::create(int width, int height, bool fullscr
   std::unique_ptr<Presenter> p(new Presenter);
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  p->window_ = SDL_CreateWindow("Gumdrop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  p->window_ =
+      SDL_CreateWindow("Gumdrop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!p->window_) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
