@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The desktop game in a real X server (Xvfb). Usage: desktop_window_test.sh MODE GUMDROP ASSETS
+#   shot   the window's picture during `hold` equals the headless `shot` of the same script
+#   click  a mouse click on the title's music button reaches the game; Escape then quits it
+#   audio  with SDL's disk audio driver, the samples after the music starts are not silent,
+#          and they are silent when the music is muted
+# Exits 77 (skipped) when Xvfb or a tool is missing, saying why.
+set -uo pipefail
+mode=$1 game=$2 assets=$3
+
+skip() { echo "skipped: $*"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
+for tool in Xvfb xdotool import compare python3; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
+export DISPLAY=:$(cat "$work/display")
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+window_id() {
+  timeout 20 xdotool search --sync --onlyvisible --name '^Gumdrop$' | head -n 1
+}
+# Waits until FILE holds a line matching PATTERN, while process PID lives.
+wait_for() {
+  local file=$1 pattern=$2 pid=$3
+  for _ in $(seq 600); do
+    grep -q "$pattern" "$file" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# Before the package is baked the game runs on an empty one: pictures are missing, rules are not.
+if [ ! -d "$assets" ] && [ "$mode" != audio ]; then
+  assets=$work/empty-package
+  mkdir -p "$assets"
+fi
+
+case $mode in
+shot)
+  cat >"$work/script.gd" <<SCRIPT
+wait 6.5
+shot $work/frame.png
+hold 4
+SCRIPT
+  "$game" --size 640x960 --seed 7 --data "$work/data-window" --assets "$assets" \
+    --script "$work/script.gd" >"$work/window.out" 2>"$work/window.err" &
+  pid=$!
+  pids+=($pid)
+  wait_for "$work/window.out" '"shot"' "$pid" || fail "the scripted window run did not reach its shot: $(tail -n 5 "$work/window.err")"
+  wid=$(window_id) || fail "no window titled Gumdrop"
+  sleep 0.5
+  import -window "$wid" "$work/window.png" || fail "could not capture the window"
+  "$game" --headless --size 640x960 --seed 7 --data "$work/data-headless" --assets "$assets" \
+    --script "$work/script.gd" >/dev/null 2>"$work/headless.err" || fail "headless run failed: $(tail -n 5 "$work/headless.err")"
+  size=$(identify -format '%wx%h' "$work/window.png")
+  [ "$size" = 640x960 ] || fail "the window's picture is $size, not 640x960"
+  diff=$(compare -metric AE \( "$work/window.png" -alpha off \) \( "$work/frame.png" -alpha off \) null: 2>&1)
+  [ "$diff" = 0 ] || fail "$diff pixels of the window differ from the headless frame"
+  wait "$pid" || fail "the scripted window run exited with $?"
+  echo "the window shows the headless frame exactly"
+  ;;
+click)
+  "$game" --size 640x960 --seed 7 --data "$work/data" --assets "$assets" >"$work/out" 2>"$work/err" &
+  pid=$!
+  pids+=($pid)
+  wait_for "$work/err" 'Got here' "$pid" || fail "the title screen did not come: $(tail -n 5 "$work/err")"
+  sleep 1.5
+  wid=$(window_id) || fail "no window titled Gumdrop"
+  grep -q 'mute_music.*false' "$work/data/settings.txt" || fail "music is not on at first: $(cat "$work/data/settings.txt")"
+  # The music button: design point (518, 160) of the title screen, y from the top on 640x960.
+  xdotool mousemove --window "$wid" 518 800 click 1
+  for _ in $(seq 100); do
+    grep -q 'mute_music.*true' "$work/data/settings.txt" && break
+    sleep 0.05
+  done
+  grep -q 'mute_music.*true' "$work/data/settings.txt" || fail "the click did not reach the music button"
+  xdotool key Escape
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && fail "Escape on the title screen did not quit"
+  wait "$pid"
+  status=$?
+  [ "$status" = 0 ] || fail "the game exited with $status after Escape"
+  echo "the click muted the music and Escape quit cleanly"
+  ;;
+audio)
+  [ -f "$assets/music.mp3" ] || skip "no baked package with music.mp3 at $assets"
+  # Loud 16-bit samples in the last half second written.
+  tail_loud() {
+    python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+tail = data[-(44100 * 2 * 2 // 2):]
+samples = struct.unpack("<%dh" % (len(tail) // 2), tail[: len(tail) // 2 * 2])
+print(sum(1 for s in samples if abs(s) > 500))
+PY
+  }
+  run() {
+    local name=$1 first=$2
+    printf '%s\nwait 6.5\nsounds\nhold 2.5\n' "$first" >"$work/$name.gd"
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" \
+      "$game" --size 640x960 --seed 7 --data "$work/data-$name" --assets "$assets" \
+      --script "$work/$name.gd" >"$work/$name.out" 2>"$work/$name.err" || fail "$name run failed: $(tail -n 5 "$work/$name.err")"
+  }
+  run music "# music on"
+  grep -q '"op": *"music"' "$work/music.out" || fail "the title did not start the music: $(cat "$work/music.out")"
+  loud=$(tail_loud "$work/music.raw")
+  [ "$loud" -gt 1000 ] || fail "only $loud loud samples after the music started"
+  run muted "set mute_music bool true"
+  quiet=$(tail_loud "$work/muted.raw")
+  [ "$quiet" = 0 ] || fail "$quiet loud samples with the music muted"
+  echo "music is heard ($loud loud samples) and muted music is silent"
+  ;;
+*)
+  echo "unknown mode $mode"
+  exit 2
+  ;;
+esac
