@@ -160,7 +160,9 @@ std::optional<Command> parseLine(std::string_view line) {
   }
 
   if (words.size() != static_cast<size_t>(1 + shape.numbers)) {
-    std::string expected = shape.numbers == 0 ? "no arguments" : std::to_string(shape.numbers) + " numbers";
+    std::string expected = shape.numbers == 0   ? "no arguments"
+                           : shape.numbers == 1 ? "1 number"
+                                                : std::to_string(shape.numbers) + " numbers";
     throw ScriptError(name + " takes " + expected + ", got " + std::to_string(words.size() - 1) + " words");
   }
   for (size_t i = 1; i < words.size(); ++i) {

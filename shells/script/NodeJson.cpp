@@ -1,6 +1,8 @@
 #include "NodeJson.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "gd/scene/Label.h"
@@ -26,8 +28,9 @@ Json blendJson(gd::BlendFunc b) {
 
 }  // namespace
 
-double jsonNumber(float value) {
-  if (value == 0) return 0;  // also folds -0
+Json jsonNumber(float value) {
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15f)
+    return static_cast<int64_t>(value);  // also folds -0
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, value);
   if (ec != std::errc()) return value;

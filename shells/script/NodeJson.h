@@ -22,8 +22,9 @@ std::string nodeFileName(const gd::Node& node);
 // A label's text; nothing for other nodes.
 std::optional<std::string> nodeText(const gd::Node& node);
 
-// A float as a JSON number without the noise of its widening to double (0.4f prints 0.4).
-double jsonNumber(float value);
+// A float as a JSON number without the noise of its widening to double: 0.4f prints 0.4, and
+// whole values print as integers (518, not 518.0).
+Json jsonNumber(float value);
 
 Json nodeJson(const gd::Node& node, bool withChildren);
 
