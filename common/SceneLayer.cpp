@@ -22,10 +22,11 @@ bool SceneLayer::initWithBackground() {
 void SceneLayer::setUpBackground() {
   setBackKeyEnabled(true);
 
+  // Covers the window: fitted to its width unless that leaves it too short. Worked out in
+  // points, so the content scale factor only sharpens the picture.
   gd::Size win = gd::director().winSize();
-  float csf = gd::director().contentScaleFactor();
-  float s1 = win.width * csf / 960;
-  float s2 = win.height * csf / 640;
+  float s1 = win.width / 960;
+  float s2 = win.height / 640;
 
   gd::Ref<gd::Sprite> bg = gd::Sprite::createWithFile("bg.png");
   bg->setPosition(win.width / 2, win.height / 2);
@@ -50,14 +51,15 @@ gd::Vec2 SceneLayer::touchPoint(const gd::Touch* touch) const {
 float SceneLayer::edgeOffset() const { return innerLayer->position().y / innerLayer->scale(); }
 
 gd::Label* SceneLayer::addCaption(const std::string& text, Banner banner) {
-  float csf = gd::director().contentScaleFactor();
   int adHeight = gd::settings().getInt(keys::adHeight);
   float y = 920 + edgeOffset();
   if (banner == Banner::Subtract) y -= adHeight;
 
-  gd::Ref<gd::Label> caption = gd::Label::create(text, "MarketFelt.ttf", 40 / csf);
+  // Design points like everything else in innerLayer; the label renders itself at the window's
+  // pixel density, so neither its place nor its size depends on the content scale factor.
+  gd::Ref<gd::Label> caption = gd::Label::create(text, "MarketFelt.ttf", 40);
   caption->setColor(gd::colors::white);
-  gd::Vec2 at = Utilities::point(320, y);
+  gd::Vec2 at{320, y};
   if (banner == Banner::MoveDownTwice) at.y -= 2 * adHeight;
   caption->setPosition(at);
   innerLayer->addChild(caption, 0);

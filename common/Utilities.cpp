@@ -13,10 +13,12 @@ void Utilities::initUtilities() {
   gd::director().setProjection(gd::Director::Projection::TwoD);
 }
 
+// The fit is worked out in pixels; innerLayer lives in points, hence the division by csf, which
+// keeps the design area inside the window whatever the content scale factor.
 float Utilities::scaleFor(gd::Size window, float csf) {
   float rx = window.width * csf / designWidth;
   float ry = window.height * csf / designHeight;
-  return rx > ry ? ry : rx;
+  return (rx > ry ? ry : rx) / csf;
 }
 
 gd::Vec2 Utilities::positionFor(gd::Size window, float csf) {

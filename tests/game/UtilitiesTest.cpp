@@ -1,3 +1,4 @@
+#include <gd/gd.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -19,9 +20,11 @@ TEST(Utilities, FitsTheDesignAreaIntoAnyWindow) {
       {720, 1280, 1, 1.125f, {0, 100}},             // taller: fitted to the width
       {768, 1024, 1, 16.0f / 15, {128.0f / 3, 0}},  // wider: fitted to the height
       {1280, 720, 1, 0.75f, {400, 0}},              // landscape
-      {320, 480, 2, 1.0f, {0, 0}},                  // exactly 2:3 at csf 2
-      {360, 640, 2, 1.125f, {0, 50}},
-      {384, 512, 2, 16.0f / 15, {64.0f / 3, 0}},
+      // csf 2: the same fit in points as at csf 1
+      {320, 480, 2, 0.5f, {0, 0}},
+      {360, 640, 2, 0.5625f, {0, 50}},
+      {384, 512, 2, 8.0f / 15, {64.0f / 3, 0}},
+      {640, 960, 2, 1.0f, {0, 0}},
       {1000, 1500, 1, 1.5625f, {0, 0}},  // 2:3 takes the width branch, no offset
   };
   for (const FitCase& c : cases) {
@@ -42,6 +45,17 @@ TEST(Utilities, BuildsNamesFromNumbers) {
   EXPECT_EQ(Utilities::append("st", -4, ".png"), "st-4.png");
   EXPECT_EQ(Utilities::append("bg", ".png"), "bg.png");
   EXPECT_EQ(Utilities::append(nullptr, 1, nullptr), "1");
+}
+
+TEST(Utilities, ReadsTheWindowFromTheEngine) {
+  gd::context().init();
+  gd::director().setFrameSize(1440, 2560);
+  gd::director().setContentScaleFactor(2);
+  EXPECT_FLOAT_EQ(Utilities::getScaleNeededForInnerLayer(), 1.125f);
+  EXPECT_EQ(Utilities::getLayerPositionForInnerLayer(), gd::Vec2(0, 100));
+  EXPECT_EQ(Utilities::point(320, 920), gd::Vec2(160, 460));
+  EXPECT_EQ(Utilities::size(64, 30), gd::Size(32, 15));
+  gd::context().shutdown();
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ Matching: an object matches when every expected key matches (other keys are igno
 matches element by element and must have the same length; numbers match within 0.01. Special
 objects: {"$approx": V, "tol": T}; {"$has": [A, B, ...]} a list holding items matching A, B, ...
 in that order (others may come between); {"$lacks": A} a list with no item matching A;
-{"$absent": true} as a value: the key must be missing; {"$len": N} a list of N items.
+{"$absent": true} as a value: the key must be missing; {"$len": N} a list of N items. `@NAME@` in an expectation is replaced by the value given
+with --define NAME=VALUE.
 """
 
 import argparse
@@ -89,7 +90,12 @@ def try_match(expected, actual):
     return not errors
 
 
-def parse(path):
+def parse(path, defines):
+    def expand(text):
+        for key, value in defines.items():
+            text = text.replace(f"@{key}@", value)
+        return json.loads(text)
+
     runs = []
     current = None
     for number, line in enumerate(open(path, encoding="utf-8"), 1):
@@ -102,12 +108,12 @@ def parse(path):
             current = {"options": [], "lines": [], "expect": [], "end": None}
             runs.append(current)
         if stripped.startswith("#end>"):
-            current["end"] = (number, json.loads(stripped[len("#end>"):]))
+            current["end"] = (number, expand(stripped[len("#end>"):]))
             continue
         if stripped.startswith("#>"):
             if not current["expect"]:
                 raise SystemExit(f"{path}:{number}: expectation before any query")
-            current["expect"][-1][1].append((number, json.loads(stripped[2:])))
+            current["expect"][-1][1].append((number, expand(stripped[2:])))
             continue
         current["lines"].append(line)
         words = stripped.split("#", 1)[0].split()
@@ -120,12 +126,14 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--assets", required=True)
+    parser.add_argument("--define", action="append", default=[])
     parser.add_argument("script")
     args = parser.parse_args()
+    defines = dict(d.split("=", 1) for d in args.define)
 
     failures = []
     with tempfile.TemporaryDirectory(prefix="gumdrop-test-") as data:
-        for index, run in enumerate(parse(args.script), 1):
+        for index, run in enumerate(parse(args.script, defines), 1):
             command = [args.exe, "--headless", "--data", data, "--assets", args.assets] + run["options"]
             proc = subprocess.run(command, input="".join(run["lines"]), capture_output=True, text=True,
                                   timeout=300, cwd=data)
