@@ -12,9 +12,9 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  auto headless = std::find(args.begin(), args.end(), "--headless");
+  auto headless = std::remove(args.begin(), args.end(), "--headless");
   if (headless != args.end()) {
-    args.erase(headless);
+    args.erase(headless, args.end());
     return gumdrop::headless::headlessMain(args, gumdrop::nativeInit, std::cin, std::cout, std::cerr);
   }
 #ifdef GUMDROP_HAVE_DESKTOP

@@ -48,6 +48,10 @@ void HeadlessShell::start() {
   gd::director().setContentScaleFactor(options_.csf);
   gd::director().setFrameSize(options_.pixelsWide(), options_.pixelsHigh());
   if (start_) start_(options_.pixelsWide(), options_.pixelsHigh());
+  // As a phone shell does once the game has started: the game doubles its clipping boxes
+  // when one point is two pixels.
+  settings_.setBool("retina", options_.csf == 2);
+  settings_.flush();
 }
 
 void HeadlessShell::runFrame() { gd::director().mainLoop(kFrameSeconds); }

@@ -1,7 +1,8 @@
 // The headless shell: hosts the game without a window or sound card and drives it with a
 // script. It installs its platform, a recording audio engine and the settings store of the
 // data folder in the engine context, sets the window metrics, calls the game's start entry
-// with the surface size in pixels and then runs frames of exactly 1/60 s as the script says.
+// with the surface size in pixels, writes `retina` into the store (true at two pixels per
+// point) and then runs frames of exactly 1/60 s as the script says.
 //
 //   return headlessMain(args, gumdrop::nativeInit, std::cin, std::cout, std::cerr);
 //

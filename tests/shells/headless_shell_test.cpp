@@ -75,8 +75,12 @@ TEST_F(ShellTest, QueriesAnswerOneJsonLineEach) {
             {"file": "red.png", "z": -1, "children": []}, {"name": "innerLayer", "children": "$any"}]}]}})"}},
       {"settings written by the script",
        {},
-       "set gameType int -3\nset retina bool true\nset retina bool false\nsettings\n",
-       {R"({"settings": {"gameType": -3, "retina": false}})"}},
+       "set gameType int -3\nset adHeight int 50\nset adHeight int 0\nsettings\n",
+       {R"({"settings": {"gameType": -3, "adHeight": 0, "retina": false}})"}},
+      {"the shell tells the game about two pixels per point",
+       {"--csf", "2"},
+       "settings\nset retina bool false\nsettings\n",
+       {R"({"settings": {"retina": true}})", R"({"settings": {"retina": false}})"}},
       {"sounds since the previous query, and the music now",
        {},
        "frames 1\nsounds\nframes 1\ndtap 300 300\nsounds\nsounds\n",
@@ -179,7 +183,7 @@ TEST_F(ShellTest, TheGameEndingItselfEndsTheScript) {
 TEST_F(ShellTest, SettingsPersistAcrossRuns) {
   ASSERT_EQ(run("set shape int 4\nset help_garbage bool true\n").status, 0);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "settings.txt"));
-  expectAnswers(run("settings\n"), {R"({"settings": {"help_garbage": true, "shape": 4}})"});
+  expectAnswers(run("settings\n"), {R"({"settings": {"help_garbage": true, "retina": false, "shape": 4}})"});
 }
 
 TEST_F(ShellTest, PixelsComeFromTheLastDrawnFrame) {
