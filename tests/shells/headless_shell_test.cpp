@@ -209,6 +209,17 @@ TEST_F(ShellTest, ShotWritesTheFrameAtItsPixelSize) {
   };
   EXPECT_EQ(be32(16), 640u);
   EXPECT_EQ(be32(20), 400u);
+
+  // A file that cannot be written is an error answer, never a shot.
+  std::ofstream(dir_ / "plain") << "x";
+  ScriptRun failed = run("frames 1\nshot " + (dir_ / "plain" / "b.png").string() + "\n");
+  expectAnswers(failed, {R"({"error": "$any", "shot": {"$absent": true}})"});
+}
+
+TEST_F(ShellTest, ScriptsComeFromAFileOrStandardInput) {
+  std::ofstream(dir_ / "script.gd") << "frames 2\nscene\n";
+  expectAnswers(run("frames 9\n", {"--script", (dir_ / "script.gd").string()}), {R"({"frame": 2})"});
+  expectAnswers(run("frames 3\nscene", {"--script", "-"}), {R"({"frame": 3})"});
 }
 
 TEST_F(ShellTest, SameScriptAndSeedGiveTheSameBytes) {
