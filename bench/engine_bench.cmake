@@ -1,0 +1,5 @@
+# Per-frame engine cost (actions, timers, scene bookkeeping) without drawing.
+# Run: build/bin/engine_bench
+add_executable(engine_bench ${CMAKE_CURRENT_LIST_DIR}/engine_bench.cpp)
+target_link_libraries(engine_bench PRIVATE gd_engine benchmark::benchmark gumdrop_warnings)
+set_target_properties(engine_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -1,0 +1,39 @@
+// One frame of engine work for a scene of sprites that each run a repeat-forever move/rotate
+// sequence, with no renderer installed so that nothing is drawn.
+#include <benchmark/benchmark.h>
+
+#include "gd/gd.h"
+
+namespace {
+
+void BM_FrameWithoutDrawing(benchmark::State& state) {
+  using namespace gd;
+  const int sprites = int(state.range(0));
+  context().init();
+  context().renderer.reset();
+  director().setFrameSize(640, 960);
+  auto texture = makeRef<Texture>(makeRef<Image>(8, 8), "bench");
+  auto scene = Scene::create();
+  auto layer = Layer::create();
+  scene->addChild(layer);
+  for (int i = 0; i < sprites; ++i) {
+    auto s = Sprite::createWithTexture(texture);
+    s->setPosition({float(i % 40) * 16, float(i / 40) * 16});
+    s->runAction(RepeatForever::create(Sequence::create(
+        {MoveBy::create(0.5f, {10, 0}), RotateBy::create(0.5f, 90), MoveBy::create(0.5f, {-10, 0})})));
+    layer->addChild(s, i % 3);
+  }
+  director().runWithScene(scene);
+  director().mainLoop(1.0f / 60);
+  for (auto _ : state) director().mainLoop(1.0f / 60);
+  state.SetItemsProcessed(state.iterations() * sprites);
+  scene.reset();
+  layer.reset();
+  texture.reset();
+  context().shutdown();
+}
+BENCHMARK(BM_FrameWithoutDrawing)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
