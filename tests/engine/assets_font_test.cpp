@@ -91,11 +91,21 @@ TEST(FontFiles, InvalidFontsAreRefused) {
   if (std::ifstream whole{std::filesystem::path(kFontDir) / kFontFile, std::ios::binary}) {
     std::string bytes{std::istreambuf_iterator<char>(whole), std::istreambuf_iterator<char>()};
     dir.write("cut.ttf", bytes.substr(0, bytes.size() / 3));
+    // Glyph locations pointing past the outlines would be followed blindly when drawing.
+    size_t tables = (size_t(uint8_t(bytes[4])) << 8) | uint8_t(bytes[5]);
+    for (size_t i = 0; i < tables; ++i) {
+      size_t entry = 12 + i * 16;
+      if (bytes.compare(entry, 4, "loca") != 0) continue;
+      size_t start = 0;
+      for (int k = 0; k < 4; ++k) start = (start << 8) | uint8_t(bytes[entry + 8 + size_t(k)]);
+      bytes.replace(start + 4, 8, 8, '\xff');
+    }
+    dir.write("bad-loca.ttf", bytes);
   }
   Assets assets;
   assets.setRoot(dir.path());
   LogCapture log;
-  for (const char* name : {"junk.ttf", "cut.ttf", "absent.ttf"}) {
+  for (const char* name : {"junk.ttf", "cut.ttf", "bad-loca.ttf", "absent.ttf"}) {
     if (!std::filesystem::exists(dir / name) && std::string(name) != "absent.ttf") continue;
     SCOPED_TRACE(name);
     log.lines.clear();

@@ -130,6 +130,8 @@ TEST(Settings, KeysThatCannotBeWrittenBackAreRefused) {
   }
   EXPECT_TRUE(s.values().empty());
   EXPECT_EQ(log.lines.size(), 8u);
+  EXPECT_TRUE(SettingsStore::isValidKey("shell.banner-height_2"));
+  EXPECT_FALSE(SettingsStore::isValidKey("two words"));
   ASSERT_TRUE(s.flush());
   EXPECT_TRUE(SettingsStore(dir / "s.txt").values().empty());
 }

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <memory>
 
+#include "assets/FontCheck.h"
 #include "stb_truetype.h"
 
 namespace gd {
 
 struct Font::Impl {
-  std::vector<unsigned char> data;
+  std::vector<unsigned char> data;  // the file, then kFontPadding zero bytes
+  std::vector<bool> badGlyphs;
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, lineGap = 0;  // font units
 };
@@ -66,12 +68,13 @@ struct Glyph {
 };
 
 // Glyph indices and pen positions of one line; returns the line's advance in font units.
-float layoutLine(const stbtt_fontinfo& info, const std::vector<uint32_t>& line, std::vector<Glyph>* glyphs) {
+float layoutLine(const stbtt_fontinfo& info, const std::vector<bool>& bad, const std::vector<uint32_t>& line,
+                 std::vector<Glyph>* glyphs) {
   float pen = 0;
   int previous = 0;
   for (uint32_t cp : line) {
     int index = stbtt_FindGlyphIndex(&info, int(cp));
-    if (index == 0) continue;
+    if (index <= 0 || size_t(index) >= bad.size() || bad[size_t(index)]) continue;
     if (previous) pen += float(stbtt_GetGlyphKernAdvance(&info, previous, index));
     if (glyphs) glyphs->push_back({index, pen});
     int advance = 0, bearing = 0;
@@ -82,32 +85,17 @@ float layoutLine(const stbtt_fontinfo& info, const std::vector<uint32_t>& line, 
   return pen;
 }
 
-uint32_t readU32(const unsigned char* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-// stb_truetype trusts the table directory; a truncated file would send it reading past the
-// end of the buffer, so every table must lie inside the data before the font is used.
-bool tablesInside(const std::vector<unsigned char>& data, size_t offset) {
-  if (offset + 12 > data.size()) return false;
-  size_t tables = (size_t(data[offset + 4]) << 8) | data[offset + 5];
-  if (tables == 0 || offset + 12 + tables * 16 > data.size()) return false;
-  for (size_t i = 0; i < tables; ++i) {
-    const unsigned char* entry = data.data() + offset + 12 + i * 16;
-    uint64_t start = readU32(entry + 8), length = readU32(entry + 12);
-    if (start + length > data.size()) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 Ref<Font> Font::fromData(std::vector<unsigned char> data, std::string name) {
   if (data.size() < 16) return nullptr;
   int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
-  if (offset < 0 || !tablesInside(data, size_t(offset))) return nullptr;
   auto impl = std::make_unique<Impl>();
+  std::string why;
+  if (offset < 0 || !checkFont(data.data(), data.size(), size_t(offset), &impl->badGlyphs, &why))
+    return nullptr;
   impl->data = std::move(data);
+  impl->data.resize(impl->data.size() + kFontPadding, 0);
   if (!stbtt_InitFont(&impl->info, impl->data.data(), offset)) return nullptr;
   stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
   if (impl->ascent - impl->descent <= 0) return nullptr;
@@ -125,7 +113,7 @@ Size Font::measure(const std::string& utf8, float pointSize) const {
   float scale = stbtt_ScaleForMappingEmToPixels(&info, pointSize);
   auto lines = decodeLines(utf8);
   float width = 0;
-  for (const auto& line : lines) width = std::max(width, layoutLine(info, line, nullptr));
+  for (const auto& line : lines) width = std::max(width, layoutLine(info, impl_->badGlyphs, line, nullptr));
   float lineHeight = float(impl_->ascent - impl_->descent + impl_->lineGap);
   float height = float(impl_->ascent - impl_->descent) + lineHeight * float(lines.size() - 1);
   return {width * scale, height * scale};
@@ -148,7 +136,7 @@ Ref<Image> Font::render(const std::string& utf8, float pointSize, float pixelsPe
   auto lines = decodeLines(utf8);
   for (size_t li = 0; li < lines.size(); ++li) {
     glyphs.clear();
-    layoutLine(info, lines[li], &glyphs);
+    layoutLine(info, impl_->badGlyphs, lines[li], &glyphs);
     float baseline = float(impl_->ascent) * scale + lineHeight * float(li);
     int baseY = int(std::floor(baseline));
     float shiftY = baseline - float(baseY);
@@ -159,7 +147,8 @@ Ref<Image> Font::render(const std::string& utf8, float pointSize, float pixelsPe
       int x0, y0, x1, y1;
       stbtt_GetGlyphBitmapBoxSubpixel(&info, g.index, scale, scale, shiftX, shiftY, &x0, &y0, &x1, &y1);
       int gw = x1 - x0, gh = y1 - y0;
-      if (gw <= 0 || gh <= 0) continue;
+      // A glyph far larger than the picture can only come from a damaged outline.
+      if (gw <= 0 || gh <= 0 || gw > 4 * (w + h) || gh > 4 * (w + h)) continue;
       bitmap.assign(size_t(gw) * gh, 0);
       stbtt_MakeGlyphBitmapSubpixel(&info, bitmap.data(), gw, gh, gw, scale, scale, shiftX, shiftY, g.index);
       for (int y = 0; y < gh; ++y) {

@@ -152,6 +152,8 @@ bool writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
+bool SettingsStore::isValidKey(std::string_view key) { return validKey(key); }
+
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void SettingsStore::load() {

@@ -3,12 +3,18 @@
 // atomically (temporary file, fsync, rename), so a crash never leaves a half-written file.
 // A damaged file is set aside under another name with one log line, and the store starts
 // from the defaults. Keys it does not know are kept as they are.
+//
+// The file: a first line "# gumdrop settings", then one entry a line, sorted by key:
+//   bool KEY true|false
+//   int KEY N          (N a decimal 32-bit signed integer)
+// Keys are made of A-Z a-z 0-9 _ . - only; blank lines and lines starting with # are ignored.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace gd {
@@ -29,6 +35,9 @@ class SettingsStore {
 
   const std::map<std::string, Value>& values() const { return values_; }
   const std::filesystem::path& file() const { return file_; }
+
+  // Whether `key` can be stored; set calls with any other key are refused with a log line.
+  static bool isValidKey(std::string_view key);
 
  private:
   void load();

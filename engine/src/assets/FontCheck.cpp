@@ -1,0 +1,148 @@
+#include "assets/FontCheck.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace gd {
+
+namespace {
+
+uint16_t u16(const unsigned char* p) { return uint16_t((p[0] << 8) | p[1]); }
+uint32_t u32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+struct Table {
+  size_t start = 0, length = 0;
+  bool found = false;
+};
+
+class Checker {
+ public:
+  Checker(const unsigned char* d, size_t size) : d_(d), size_(size) {}
+
+  bool directory(size_t offset, std::string* why) {
+    if (offset + 12 > size_) return fail(why, "no table directory");
+    size_t count = u16(d_ + offset + 4);
+    if (count == 0 || offset + 12 + count * 16 > size_) return fail(why, "table directory out of range");
+    for (size_t i = 0; i < count; ++i) {
+      const unsigned char* e = d_ + offset + 12 + i * 16;
+      uint64_t start = u32(e + 8), length = u32(e + 12);
+      if (start + length > size_) return fail(why, "a table lies outside the file");
+      Table t{size_t(start), size_t(length), true};
+      if (!std::memcmp(e, "head", 4)) head_ = t;
+      if (!std::memcmp(e, "maxp", 4)) maxp_ = t;
+      if (!std::memcmp(e, "hhea", 4)) hhea_ = t;
+      if (!std::memcmp(e, "hmtx", 4)) hmtx_ = t;
+      if (!std::memcmp(e, "cmap", 4)) cmap_ = t;
+      if (!std::memcmp(e, "loca", 4)) loca_ = t;
+      if (!std::memcmp(e, "glyf", 4)) glyf_ = t;
+    }
+    // Outline fonts in CFF form are not supported: only glyf outlines are checked.
+    if (!head_.found || !maxp_.found || !hhea_.found || !hmtx_.found || !cmap_.found || !loca_.found ||
+        !glyf_.found)
+      return fail(why, "not a TrueType outline font");
+    if (head_.length < 54 || maxp_.length < 6 || hhea_.length < 36) return fail(why, "short header table");
+    return true;
+  }
+
+  bool locations(std::string* why) {
+    glyphs_ = u16(d_ + maxp_.start + 4);
+    longLoca_ = u16(d_ + head_.start + 50) != 0;
+    size_t entry = longLoca_ ? 4 : 2;
+    if (glyphs_ == 0 || loca_.length < (glyphs_ + 1) * entry) return fail(why, "glyph locations too short");
+    for (size_t i = 0; i <= glyphs_; ++i)
+      if (location(i) > glyf_.length) return fail(why, "glyph location out of range");
+    return true;
+  }
+
+  bool characterMap(std::string* why) {
+    const unsigned char* cmap = d_ + cmap_.start;
+    if (cmap_.length < 4) return fail(why, "short character map");
+    size_t count = u16(cmap + 2);
+    if (4 + count * 8 > cmap_.length) return fail(why, "character map directory out of range");
+    for (size_t i = 0; i < count; ++i) {
+      size_t sub = u32(cmap + 4 + i * 8 + 4);
+      if (sub + 8 > cmap_.length) return fail(why, "character map out of range");
+      const unsigned char* s = cmap + sub;
+      uint16_t format = u16(s);
+      if (format == 12 || format == 13) {
+        if (sub + 16 > cmap_.length) return fail(why, "character map out of range");
+        uint64_t groups = u32(s + 12);
+        if (sub + 16 + groups * 12 > cmap_.length) return fail(why, "character map groups out of range");
+      }
+    }
+    return true;
+  }
+
+  // Composite glyphs name other glyphs; stb_truetype follows them recursively, so a cycle or
+  // very deep nesting would exhaust the stack.
+  void composites(std::vector<bool>* bad) {
+    bad->assign(glyphs_, false);
+    depth_.assign(glyphs_, kUnknown);
+    for (size_t g = 0; g < glyphs_; ++g) (*bad)[g] = depthOf(g, 0) < 0;
+  }
+
+ private:
+  static constexpr int kUnknown = -2, kVisiting = -3, kMaxDepth = 8;
+
+  size_t location(size_t i) const {
+    const unsigned char* p = d_ + loca_.start;
+    return longLoca_ ? u32(p + i * 4) : size_t(u16(p + i * 2)) * 2;
+  }
+
+  // Nesting depth of a glyph, or -1 when it is unusable.
+  int depthOf(size_t g, int level) {
+    if (depth_[g] >= -1) return depth_[g];
+    if (depth_[g] == kVisiting || level > kMaxDepth) return -1;
+    size_t start = location(g), end = location(g + 1);
+    if (end <= start || end - start < 10) return depth_[g] = 0;  // empty: nothing to follow
+    const unsigned char* p = d_ + glyf_.start + start;
+    const unsigned char* limit = d_ + glyf_.start + end;
+    if (int16_t(u16(p)) >= 0) return depth_[g] = 0;
+    depth_[g] = kVisiting;
+    int deepest = 0;
+    p += 10;
+    for (;;) {
+      if (p + 4 > limit) return depth_[g] = -1;
+      uint16_t flags = u16(p), component = u16(p + 2);
+      p += 4 + ((flags & 1) ? 4 : 2);
+      if (flags & 8)
+        p += 2;
+      else if (flags & 0x40)
+        p += 4;
+      else if (flags & 0x80)
+        p += 8;
+      if (component >= glyphs_) return depth_[g] = -1;
+      int d = depthOf(component, level + 1);
+      if (d < 0 || d + 1 > kMaxDepth) return depth_[g] = -1;
+      deepest = d + 1 > deepest ? d + 1 : deepest;
+      if (!(flags & 0x20)) break;
+    }
+    return depth_[g] = deepest;
+  }
+
+  static bool fail(std::string* why, const char* message) {
+    *why = message;
+    return false;
+  }
+
+  const unsigned char* d_;
+  size_t size_;
+  Table head_, maxp_, hhea_, hmtx_, cmap_, loca_, glyf_;
+  size_t glyphs_ = 0;
+  bool longLoca_ = false;
+  std::vector<int> depth_;
+};
+
+}  // namespace
+
+bool checkFont(const unsigned char* data, size_t size, size_t offset, std::vector<bool>* badGlyphs,
+               std::string* why) {
+  Checker c(data, size);
+  if (!c.directory(offset, why) || !c.locations(why) || !c.characterMap(why)) return false;
+  c.composites(badGlyphs);
+  return true;
+}
+
+}  // namespace gd
