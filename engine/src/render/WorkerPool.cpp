@@ -19,7 +19,11 @@ void WorkerPool::resize(int bands) {
   if (bands < 1) bands = 1;
   if (bands == this->bands()) return;
   stopWorkers();
-  for (int band = 1; band < bands; ++band) workers_.emplace_back([this, band] { workerLoop(band); });
+  // Workers start from the current generation so that a run begun before they first wait is
+  // still theirs.
+  unsigned start = generation_;
+  for (int band = 1; band < bands; ++band)
+    workers_.emplace_back([this, band, start] { workerLoop(band, start); });
 }
 
 void WorkerPool::run(Task task, void* context) {
@@ -42,12 +46,7 @@ void WorkerPool::run(Task task, void* context) {
   done_.wait(lock, [this] { return pending_ == 0; });
 }
 
-void WorkerPool::workerLoop(int band) {
-  unsigned seen = 0;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    seen = generation_;
-  }
+void WorkerPool::workerLoop(int band, unsigned seen) {
   for (;;) {
     Task task;
     void* context;

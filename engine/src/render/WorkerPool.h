@@ -26,7 +26,7 @@ class WorkerPool {
 
  private:
   void stopWorkers();
-  void workerLoop(int band);
+  void workerLoop(int band, unsigned seen);
 
   std::vector<std::thread> workers_;
   std::mutex mutex_;
