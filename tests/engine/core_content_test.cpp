@@ -1,0 +1,149 @@
+#include "core_fixture.h"
+
+namespace gd::test {
+namespace {
+
+class ContentTest : public CoreTest {
+ protected:
+  struct Lines : Platform {
+    void log(std::string_view line) override { lines.emplace_back(line); }
+    void openURL(const std::string&) override {}
+    double now() override { return 0; }
+    uint32_t random() override { return rng.next(); }
+    std::vector<std::string> lines;
+    SeededRandom rng{7};
+  };
+  void SetUp() override {
+    context().platform = &platform;
+    CoreTest::SetUp();
+    assets().setRoot("/usr/share/fonts/truetype/andika");
+  }
+  void TearDown() override {
+    CoreTest::TearDown();
+    context().platform = nullptr;
+  }
+  Lines platform;
+};
+
+TEST_F(ContentTest, LabelSizeFollowsTextAndMissingFontDrawsNothing) {
+  auto label = Label::create("Hello", "Andika-Regular.ttf", 20);
+  Size hello = label->contentSize();
+  EXPECT_GT(hello.width, 0);
+  EXPECT_GT(hello.height, 0);
+  EXPECT_EQ(label->typeName(), std::string("Label"));
+  label->setString("Hello, world");
+  EXPECT_GT(label->contentSize().width, hello.width);
+  EXPECT_EQ(label->string(), "Hello, world");
+  // Rendered at the content scale factor: twice the texels, the same points.
+  director().setContentScaleFactor(2);
+  label->refresh();
+  ASSERT_NE(label->texture(), nullptr);
+  EXPECT_NEAR(label->texture()->contentSize().width, label->contentSize().width, 1.0f);
+
+  auto missing = Label::create("x", "NoSuchFont.ttf", 20);
+  EXPECT_EQ(missing->contentSize(), (Size{0, 0}));
+  EXPECT_EQ(missing->texture(), nullptr);
+  auto sprite = Sprite::createWithFile("missing.png");
+  EXPECT_EQ(sprite->contentSize(), (Size{0, 0}));
+  EXPECT_EQ(sprite->fileName(), "missing.png");
+  int named = 0;
+  for (auto& l : platform.lines) named += l.find("NoSuchFont.ttf") != std::string::npos;
+  EXPECT_EQ(named, 1);
+}
+
+ParticleConfig burst() {
+  ParticleConfig c;
+  c.maxParticles = 30;
+  c.emissionRate = 300;
+  c.duration = 0.1f;
+  c.life = 0.5f;
+  c.lifeVariance = 0.2f;
+  c.speed = 100;
+  c.speedVariance = 50;
+  c.angleVariance = 180;
+  c.startSize = 4;
+  c.startColor = {1, 1, 1, 1};
+  c.gravity = {0, -200};
+  c.texture = makeRef<Texture>(makeRef<Image>(2, 2), "p");
+  return c;
+}
+
+TEST_F(ContentTest, ParticlesEmitForTheirDurationThenRemoveThemselves) {
+  auto layer = stage();
+  auto p = ParticleSystem::createWithConfig(burst());
+  p->setAutoRemoveOnFinish(true);
+  p->setPosition({30, 30});
+  layer->addChild(p);
+  frames(3);
+  EXPECT_TRUE(p->isActive());
+  EXPECT_GT(p->particleCount(), 0u);
+  frames(6);
+  EXPECT_FALSE(p->isActive()) << "duration over";
+  size_t atStop = p->particleCount();
+  frames(1);
+  EXPECT_LE(p->particleCount(), atStop) << "no more emitted";
+  frames(60);
+  EXPECT_EQ(p->parent(), nullptr) << "removed itself once empty";
+  EXPECT_EQ(p->particleCount(), 0u);
+}
+
+TEST_F(ContentTest, ParticleRunsRepeatPerSeedAndResetRestarts) {
+  auto run = [&](uint64_t seed) {
+    platform.rng.reseed(seed);
+    auto layer = stage();
+    auto p = ParticleSystem::createWithConfig(burst());
+    layer->addChild(p);
+    frames(10);
+    std::vector<float> xs;
+    for (auto& q : p->particles()) xs.push_back(q.pos.x);
+    p->stopSystem();
+    EXPECT_FALSE(p->isActive());
+    p->resetSystem();
+    EXPECT_TRUE(p->isActive());
+    EXPECT_EQ(p->particleCount(), 0u);
+    p->removeFromParent();  // so that it draws no numbers during the next run
+    return xs;
+  };
+  auto a = run(3);
+  auto b = run(3);
+  auto c = run(4);
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+}
+
+TEST(ContextTest, FallbacksWhenTheShellInstallsNothing) {
+  long before = RefCounted::liveObjects();
+  context().init();
+  audio().playBackgroundMusic("music.mp3", true);
+  EXPECT_EQ(audio().playEffect("x.mp3", false), 0u);
+  settings().setInt("shape", 3);
+  EXPECT_EQ(settings().getInt("shape"), 3);
+  SeededRandom reference(1);
+  EXPECT_EQ(arc4random(), reference.next());
+  EXPECT_EQ(arc4random(), reference.next());
+  context().shutdown();
+  EXPECT_EQ(RefCounted::liveObjects(), before);
+  // After shutdown the random source starts over.
+  SeededRandom again(1);
+  EXPECT_EQ(arc4random(), again.next());
+  context().shutdown();
+}
+
+TEST(ContextTest, ApplicationInstanceAndLaunch) {
+  struct Game : Application {
+    bool applicationDidFinishLaunching() override { return ok; }
+    bool ok = true;
+  };
+  {
+    Game g;
+    EXPECT_EQ(Application::instance(), &g);
+    EXPECT_EQ(g.run(), 0);
+    g.ok = false;
+    EXPECT_EQ(g.run(), 1);
+  }
+  EXPECT_EQ(Application::instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace gd::test
