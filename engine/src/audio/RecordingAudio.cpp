@@ -38,13 +38,13 @@ void RecordingAudio::stopBackgroundMusic() {
 void RecordingAudio::pauseBackgroundMusic() {
   if (!playing_ || paused_) return;
   paused_ = true;
-  record(event("music-pause", musicFile_));
+  record(event("music-pause"));
 }
 
 void RecordingAudio::resumeBackgroundMusic() {
   if (!playing_ || !paused_) return;
   paused_ = false;
-  record(event("music-resume", musicFile_));
+  record(event("music-resume"));
 }
 
 void RecordingAudio::setBackgroundMusicVolume(float volume) {
