@@ -16,6 +16,7 @@ with --define NAME=VALUE.
 
 import argparse
 import json
+import os
 import subprocess
 import sys
 import tempfile
@@ -130,11 +131,12 @@ def main():
     parser.add_argument("script")
     args = parser.parse_args()
     defines = dict(d.split("=", 1) for d in args.define)
+    exe, assets = os.path.abspath(args.exe), os.path.abspath(args.assets)
 
     failures = []
     with tempfile.TemporaryDirectory(prefix="gumdrop-test-") as data:
         for index, run in enumerate(parse(args.script, defines), 1):
-            command = [args.exe, "--headless", "--data", data, "--assets", args.assets] + run["options"]
+            command = [exe, "--headless", "--data", data, "--assets", assets] + run["options"]
             proc = subprocess.run(command, input="".join(run["lines"]), capture_output=True, text=True,
                                   timeout=300, cwd=data)
             if proc.returncode != 0:

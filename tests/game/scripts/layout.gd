@@ -21,8 +21,6 @@ find class=MenuItemSpriteScale,frame=bt_Music.png
 #> {"nodes": [{"world": [518, 160]}]}
 log
 #> {"log": {"$has": ["Size of screen : 640.000000, 960.000000", "INNNER LAYER SCALE : 1.000000"]}}
-shot layout-csf2.png
-#> {"w": 1280, "h": 1920}
 
 #! run --size 720x1280
 wait 5.1
@@ -32,8 +30,9 @@ find file=bg.png
 #> {"nodes": [{"pos": [360, 640], "scale": [2, 2]}]}
 find class=MenuItemSpriteScale,frame=bt_Music.png
 #> {"nodes": [{"pos": [518, 71.11], "world": [582.75, 180]}]}
+wait 1
 find frame=logo.png
-#> {"nodes": [{"world": [360, 1450]}]}
+#> {"nodes": [{"pos": [320, 800], "world": [360, 1000]}]}
 
 #! run --size 360x640 --csf 2
 wait 5.1

@@ -62,12 +62,18 @@ dup 165 460
 frames 1
 settings
 #> {"settings": {"shape": {"$absent": true}}}
-# A tap that starts outside every mold and ends on one chooses it.
-ddown 320 300
-dup 340 300
+# A tap between the molds chooses nothing; one that starts just outside a mold and ends on it,
+# within 20 points, chooses that mold.
+dtap 320 300
 frames 1
 settings
 #> {"settings": {"shape": {"$absent": true}}}
+ddown 300 460
+dmove 290 460
+dup 280 460
+frames 1
+settings
+#> {"settings": {"shape": 3}}
 dtap 475 460
 frames 1
 settings

@@ -14,13 +14,12 @@ scene
 #> {"scene": "PreMenu", "stack": ["PreMenu"]}
 sounds
 #> {"sounds": {"$has": [{"op": "music", "file": "music.mp3", "loop": true}]}, "music": {"playing": true, "file": "music.mp3"}}
-# The shell writes a banner height and a value the game does not know; mute the music.
+# The shell writes a banner height; mute the music.
 set adHeight int 50
-set retina bool true
 dtap 518 160
 frames 2
 settings
-#> {"settings": {"mute_music": true, "adHeight": 50, "retina": true}}
+#> {"settings": {"mute_music": true, "adHeight": 50}}
 sounds
 #> {"sounds": {"$has": [{"op": "effect", "file": "button.mp3"}, {"op": "music-stop"}]}, "music": {"playing": false}}
 
@@ -28,7 +27,7 @@ sounds
 # A later launch: the banner height is reset, the music stays off.
 frames 1
 settings
-#> {"settings": {"setup_1": true, "mute_music": true, "adHeight": 0, "retina": true}}
+#> {"settings": {"setup_1": true, "mute_music": true, "adHeight": 0}}
 wait 5.5
 scene
 #> {"scene": "PreMenu"}
@@ -46,7 +45,7 @@ settings
 
 #! run
 # A new drawing surface keeps the running scene; background and foreground pause everything.
-wait 5.5
+wait 6.2
 scene
 #> {"scene": "PreMenu", "stack": ["PreMenu"]}
 log

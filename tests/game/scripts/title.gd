@@ -1,7 +1,8 @@
 # The title screen: build, animations and sounds, the pulsing buttons, links, Start, Back.
 
 #! run
-wait 5.1
+# The first frame of the title screen.
+frames 304
 scene
 #> {"scene": "PreMenu"}
 log
