@@ -6,6 +6,8 @@
 #include <limits>
 #include <map>
 
+#include "gd/storage/SettingsStore.h"
+
 namespace gumdrop::script {
 
 namespace {
@@ -93,6 +95,8 @@ double parseSeconds(std::string_view word) {
 void parseSet(const std::vector<std::string_view>& words, Command& c) {
   if (words.size() != 4) throw ScriptError("usage: set KEY int N, or set KEY bool true|false");
   c.text = std::string(words[1]);
+  if (!gd::SettingsStore::isValidKey(c.text))
+    throw ScriptError("'" + c.text + "' cannot be a settings key (letters, digits, _ . - only)");
   if (words[2] == "int") {
     int32_t v = 0;
     auto [end, ec] = std::from_chars(words[3].data(), words[3].data() + words[3].size(), v);

@@ -281,6 +281,7 @@ TEST_F(ShellTest, ABadScriptLineStopsTheRunWithStatusTwo) {
       {"set k int 1.5", "bad number '1.5'"},
       {"set k bool yes", "true or false"},
       {"set k float 1", "int or bool"},
+      {"set k=v int 1", "cannot be a settings key"},
       {"find bogus=1", "unknown selector key 'bogus'"},
       {"find tag=x", "bad number 'x'"},
       {"find cup type=Sprite", "joined by ','"},
