@@ -143,8 +143,12 @@ TEST(NodeTreeTest, ZOrderTiesKeepArrivalOrderAndDrawingSkipsHiddenBranches) {
   EXPECT_EQ(root->getChildByTag(7), e.get());
   EXPECT_EQ(e->zOrder(), 0);
 
-  // A node has one parent; removal returns it.
+  // A node has one parent and never joins its own subtree; removal returns it.
   root->addChild(b);
+  a->addChild(b);
+  hidden->addChild(root);
+  root->addChild(root);
+  EXPECT_EQ(root->parent(), nullptr);
   EXPECT_EQ(b->parent(), root.get());
   EXPECT_EQ(root->childCount(), 5u);
   b->removeFromParent();

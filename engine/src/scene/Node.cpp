@@ -49,9 +49,15 @@ void Node::sortChildren() const {
 
 void Node::addChild(Ref<Node> child, int z, int tag) {
   if (!child) return;
-  if (child->parent_ || child.get() == this) {
+  if (child->parent_) {
     log("scene: addChild of a node that already has a parent");
     return;
+  }
+  for (const Node* n = this; n; n = n->parent_) {
+    if (n == child.get()) {
+      log("scene: addChild of a node to its own subtree");
+      return;
+    }
   }
   child->parent_ = this;
   child->z_ = z;

@@ -79,6 +79,11 @@ bool Sprite::initWithTexture(Ref<Texture> texture, Rect rect) {
 
 void Sprite::setSpriteFrame(Ref<SpriteFrame> frame) {
   if (frame == frame_) return;
+  // Atlas frames carry their name; what a sprite shows is what introspection reports.
+  if (frame && !frame->name.empty()) {
+    frameName_ = frame->name;
+    fileName_.clear();
+  }
   frame_ = std::move(frame);
   setContentSize(frame_ ? frame_->originalSize : Size());
 }
@@ -93,6 +98,8 @@ void Sprite::setSpriteFrameName(const std::string& frameName) {
 
 void Sprite::setTexture(Ref<Texture> texture) {
   if (frame_ && frame_->texture == texture) return;
+  frameName_.clear();
+  fileName_ = texture ? texture->name() : std::string();
   setSpriteFrame(texture ? SpriteFrame::wholeTexture(std::move(texture), "") : nullptr);
 }
 
