@@ -1,6 +1,7 @@
 # The front end, from the first logo to the mold chooser, with a screenshot of every screen.
 #   gumdrop --headless --script demos/frontend.gd     (the shots land in demo-shots/)
 #   gumdrop --script demos/frontend.gd                (the same in a window, with sound)
+# Lines starting with #> are the answers the tests expect.
 
 # Blank first scene while the jingle loads, then the logo splash.
 frames 2
@@ -18,9 +19,10 @@ hold 1
 # The title screen: logo drops in, Start rises.
 wait 1.3
 scene
-wait 0.4
+#> {"scene": "PreMenu"}
+wait 0.6
 shot demo-shots/05-title-start-rising.png
-wait 1.0
+wait 0.8
 shot demo-shots/06-title.png
 hold 1
 
@@ -37,7 +39,7 @@ frames 12
 
 # Start: the path choice slides in.
 tapnode frame=bt_start.png
-frames 20
+frames 42
 shot demo-shots/09-path-choice-sliding-in.png
 wait 1
 shot demo-shots/10-path-choice.png
@@ -47,6 +49,7 @@ hold 1
 tapnode frame=bt_fromscratch.png
 frames 2
 scene
+#> {"scene": "LayerShape"}
 shot demo-shots/11-mold-chooser.png
 hold 1
 ddown 165 460
@@ -56,4 +59,5 @@ hold 1
 dup 165 460
 frames 2
 settings
+#> {"settings": {"gameType": 2, "shape": 3}}
 log
