@@ -1,0 +1,38 @@
+// Runs actions one after another on the same node. Each finishes exactly (its end state applied)
+// before the next starts, and time left over in the step that finished one goes to the next, so a
+// sequence lasts exactly the sum of its parts; instant parts act in the step the sequence reaches
+// them. Build it afresh for every node it runs on.
+#pragma once
+
+#include <vector>
+
+#include "gd/action/Action.h"
+
+namespace gd {
+
+class Sequence : public ActionInterval {
+ public:
+  // Null entries are left out.
+  static Ref<Sequence> create(std::vector<Ref<FiniteTimeAction>> actions);
+
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  bool isDone() const override;
+  float leftover() const override;
+  void update(float t) override;
+
+ protected:
+  void advanceTo(double elapsed) override;
+
+ private:
+  Sequence(std::vector<Ref<FiniteTimeAction>> actions, std::vector<double> ends, double total);
+  void seek(double time);
+
+  std::vector<Ref<FiniteTimeAction>> actions_;
+  std::vector<double> ends_;  // end time of each part within the sequence
+  double total_;
+  size_t current_ = 0;
+  bool currentStarted_ = false;
+};
+
+}  // namespace gd

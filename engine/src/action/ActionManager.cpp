@@ -1,0 +1,186 @@
+#include "gd/action/ActionManager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "gd/base/Log.h"
+#include "gd/scene/Node.h"
+
+namespace gd {
+
+ActionManager::~ActionManager() { removeAllActions(); }
+
+ActionManager::Entry* ActionManager::find(const Node* target) {
+  auto it = index_.find(target);
+  return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+const ActionManager::Entry* ActionManager::find(const Node* target) const {
+  auto it = index_.find(target);
+  return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+void ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
+  if (!action || !target) return;
+  Entry* entry = find(target);
+  if (!entry) {
+    index_.emplace(target, entries_.size());
+    Entry& e = entries_.emplace_back();
+    e.target = target;
+    e.hold = Ref<RefCounted>(target);
+    e.paused = paused;
+    entry = &e;
+  } else if (std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end()) {
+    log("ActionManager: action %p already runs on node %p", static_cast<void*>(action.get()),
+        static_cast<void*>(target));
+    return;
+  }
+  entry->actions.push_back(action);
+  ++entry->live;
+  action->startWithTarget(target);
+}
+
+// Empties the slot first and stops the action afterwards, so that whatever stopping or releasing
+// does sees the manager in a consistent state.
+void ActionManager::removeAt(Entry& entry, size_t slot) {
+  Ref<Action> action = std::move(entry.actions[slot]);
+  --entry.live;
+  if (updating_) {
+    needsCompaction_ = true;
+  } else {
+    entry.actions.erase(entry.actions.begin() + static_cast<std::ptrdiff_t>(slot));
+  }
+  Ref<RefCounted> hold;
+  if (entry.live == 0) {
+    hold = std::move(entry.hold);
+    retire(entry);
+  }
+  action->stop();
+}
+
+// Takes the entry out of the index at once, so that a new node at the same address gets a fresh
+// entry; the slot itself goes at the next compaction.
+void ActionManager::retire(Entry& entry) {
+  index_.erase(entry.target);
+  entry.target = nullptr;
+  entry.actions.clear();
+  needsCompaction_ = true;
+  if (!updating_) compact();
+}
+
+void ActionManager::compact() {
+  needsCompaction_ = false;
+  size_t out = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (!e.target) continue;
+    std::erase(e.actions, nullptr);
+    if (out != i) entries_[out] = std::move(e);
+    index_[entries_[out].target] = out;
+    ++out;
+  }
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(out), entries_.end());
+}
+
+void ActionManager::removeAllActions() {
+  std::vector<Entry> old;
+  old.swap(entries_);
+  index_.clear();
+  needsCompaction_ = false;
+  for (auto& e : old) {
+    for (auto& a : e.actions) {
+      if (a) a->stop();
+    }
+  }
+  // `old` releases the actions and targets here, after the manager is already empty.
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+  Entry* entry = find(target);
+  if (!entry) return;
+  std::vector<Ref<Action>> removed = std::move(entry->actions);
+  entry->actions.clear();
+  entry->live = 0;
+  Ref<RefCounted> hold = std::move(entry->hold);
+  retire(*entry);
+  for (auto& a : removed) {
+    if (a) a->stop();
+  }
+}
+
+void ActionManager::removeAction(Action* action) {
+  if (!action) return;
+  auto removeFrom = [&](Entry& e) {
+    auto it = std::find(e.actions.begin(), e.actions.end(), action);
+    if (it == e.actions.end()) return false;
+    removeAt(e, static_cast<size_t>(it - e.actions.begin()));
+    return true;
+  };
+  if (Entry* e = find(action->target()); e && removeFrom(*e)) return;
+  for (auto& e : entries_) {
+    if (e.target && removeFrom(e)) return;
+  }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+  Entry* entry = find(target);
+  if (!entry || tag == Action::kInvalidTag) return;
+  for (size_t i = 0; i < entry->actions.size(); ++i) {
+    if (entry->actions[i] && entry->actions[i]->tag() == tag) {
+      removeAt(*entry, i);
+      return;
+    }
+  }
+}
+
+Action* ActionManager::getActionByTag(int tag, Node* target) const {
+  const Entry* entry = find(target);
+  if (!entry || tag == Action::kInvalidTag) return nullptr;
+  for (auto& a : entry->actions) {
+    if (a && a->tag() == tag) return a.get();
+  }
+  return nullptr;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+  if (Entry* e = find(target)) e->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+  if (Entry* e = find(target)) e->paused = false;
+}
+
+bool ActionManager::isTargetPaused(Node* target) const {
+  const Entry* e = find(target);
+  return e && e->paused;
+}
+
+int ActionManager::numberOfRunningActionsInTarget(Node* target) const {
+  const Entry* e = find(target);
+  return e ? e->live : 0;
+}
+
+void ActionManager::update(float dt) {
+  if (updating_) return;  // a nested tick from inside a call-back would step actions twice
+  dt = std::max(dt, 0.0f);
+  updating_ = true;
+  // Entries and actions added during this loop lie beyond these bounds and wait for the next tick.
+  const size_t targets = entries_.size();
+  for (size_t i = 0; i < targets; ++i) {
+    if (!entries_[i].target || entries_[i].paused) continue;
+    Ref<RefCounted> keepTarget = entries_[i].hold;
+    const size_t count = entries_[i].actions.size();
+    for (size_t j = 0; j < count && j < entries_[i].actions.size(); ++j) {
+      Ref<Action> action = entries_[i].actions[j];
+      if (!action) continue;
+      action->step(dt);
+      Entry& e = entries_[i];  // the vector may have grown during the step
+      if (e.actions.size() > j && e.actions[j] == action && action->isDone()) removeAt(e, j);
+      if (!entries_[i].target || entries_[i].paused) break;
+    }
+  }
+  updating_ = false;
+  if (needsCompaction_) compact();
+}
+
+}  // namespace gd
