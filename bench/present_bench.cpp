@@ -28,7 +28,8 @@ bool ensureDisplay() {
   int fds[2];
   if (pipe(fds) != 0) return false;
   std::string fd = std::to_string(fds[1]);
-  const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x2048x24", "-nolisten", "tcp", nullptr};
+  const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                        "1280x2048x24", "-nolisten",  "tcp",      nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -79,13 +80,20 @@ void BM_PresentFrame1080x1920(benchmark::State& state) {
   }
   SDL_Renderer* r = SDL_GetRenderer(presenter->window());
   SDL_RendererInfo info{};
-  if (r && SDL_GetRendererInfo(r, &info) == 0) state.SetLabel(info.name);
+  if (presenter->mode() == gumdrop::desktop::Presenter::Mode::Surface)
+    state.SetLabel("window surface");
+  else if (r && SDL_GetRendererInfo(r, &info) == 0)
+    state.SetLabel(info.name);
   presenter.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-BENCHMARK(BM_PresentFrame1080x1920)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PresentFrame1080x1920)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-// Spawns the game, which exits after presenting its first frame; measures the whole run.
+// Spawns the game, which reports on standard error when it has presented its first frame (and
+// then exits); the time runs from the spawn to that line.
 void BM_StartToFirstFrame(benchmark::State& state) {
   auto data = std::filesystem::temp_directory_path() / ("gd-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(data);
@@ -101,29 +109,54 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   std::vector<char*> env;
   for (auto& e : envStore) env.push_back(e.data());
   env.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   for (auto _ : state) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
     auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) {
+    int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (err != 0) {
+      close(fds[0]);
       state.SkipWithError("cannot start the game");
       break;
     }
+    std::string seen;
+    auto t1 = t0;
+    bool presented = false;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) {
+      seen.append(buf, static_cast<size_t>(n));
+      if (!presented && seen.find("first frame presented") != std::string::npos) {
+        t1 = std::chrono::steady_clock::now();
+        presented = true;
+      }
+    }
+    close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    auto t1 = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the game did not exit cleanly after its first frame");
+    if (!presented || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the game did not present a frame and exit cleanly");
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
-  posix_spawn_file_actions_destroy(&actions);
   std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)
+BENCHMARK(BM_StartToFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,18 +1,25 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "shells/desktop/Presenter.h"
 
 using gumdrop::desktop::Presenter;
 
 namespace {
 
-class PresenterTest : public ::testing::Test {
+// Both ways of showing a frame must give the same picture and the same input mapping.
+class PresenterTest : public ::testing::TestWithParam<Presenter::Mode> {
  protected:
   void SetUp() override {
+    setenv("GUMDROP_PRESENT", GetParam() == Presenter::Mode::Surface ? "surface" : "texture", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
   }
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  void TearDown() override {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    unsetenv("GUMDROP_PRESENT");
+  }
 
   static void resize(Presenter& p, int w, int h) {
     SDL_SetWindowSize(p.window(), w, h);
@@ -23,10 +30,11 @@ class PresenterTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(PresenterTest, InputLandsWhereTheLetterboxedPictureShowsIt) {
+TEST_P(PresenterTest, InputLandsWhereTheLetterboxedPictureShowsIt) {
   std::string error;
   auto p = Presenter::create(320, 480, false, &error);
   ASSERT_TRUE(p) << error;
+  ASSERT_EQ(p->mode(), GetParam());
   ASSERT_EQ(p->contentScale(), 1);
   EXPECT_EQ(p->frameWidth(), 320);
   EXPECT_EQ(p->frameHeight(), 480);
@@ -50,10 +58,11 @@ TEST_F(PresenterTest, InputLandsWhereTheLetterboxedPictureShowsIt) {
   }
 }
 
-TEST_F(PresenterTest, ShowsTheFrameUnchangedInsideBlackBars) {
+TEST_P(PresenterTest, ShowsTheFrameUnchangedInsideBlackBars) {
   std::string error;
   auto p = Presenter::create(4, 6, false, &error);
   ASSERT_TRUE(p) << error;
+  ASSERT_EQ(p->mode(), GetParam());
   resize(*p, 8, 6);
   gd::Image frame(4, 6);
   for (int y = 0; y < 6; ++y)
@@ -62,14 +71,11 @@ TEST_F(PresenterTest, ShowsTheFrameUnchangedInsideBlackBars) {
   frame.set(0, 0, gd::Image::pack(100, 50, 25, 128));
   p->present(frame);
 
-  SDL_Renderer* r = SDL_GetRenderer(p->window());
-  ASSERT_TRUE(r);
+  std::vector<uint32_t> shown;
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(r, &w, &h);
+  ASSERT_TRUE(p->readBack(&shown, &w, &h)) << SDL_GetError();
   ASSERT_EQ(w, 8);
-  std::vector<uint32_t> shown(static_cast<size_t>(w) * h);
-  ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), w * 4), 0)
-      << SDL_GetError();
+  ASSERT_EQ(h, 6);
   for (int y = 0; y < 6; ++y) {
     for (int x = 0; x < 8; ++x) {
       uint32_t got = shown[static_cast<size_t>(y) * w + x] & 0xffffff;
@@ -77,9 +83,20 @@ TEST_F(PresenterTest, ShowsTheFrameUnchangedInsideBlackBars) {
       EXPECT_EQ(got, want) << x << "," << y;
     }
   }
+
+  // Twice as large: scaled, never stretched; the bars stay black.
+  resize(*p, 16, 12);
+  p->presentAgain();
+  ASSERT_TRUE(p->readBack(&shown, &w, &h));
+  ASSERT_EQ(w, 16);
+  for (int y = 0; y < 12; ++y) {
+    EXPECT_EQ(shown[static_cast<size_t>(y) * w + 3] & 0xffffff, 0u) << "left bar, row " << y;
+    EXPECT_EQ(shown[static_cast<size_t>(y) * w + 12] & 0xffffff, 0u) << "right bar, row " << y;
+  }
+  EXPECT_EQ(shown[static_cast<size_t>(11) * w + 11] & 0xffffff, frame.at(3, 5) & 0xffffff);
 }
 
-TEST_F(PresenterTest, IgnoresAFrameOfAnotherSize) {
+TEST_P(PresenterTest, IgnoresAFrameOfAnotherSize) {
   std::string error;
   auto p = Presenter::create(4, 6, false, &error);
   ASSERT_TRUE(p) << error;
@@ -87,3 +104,9 @@ TEST_F(PresenterTest, IgnoresAFrameOfAnotherSize) {
   p->present(wrong);
   p->present(gd::Image());
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, PresenterTest,
+                         ::testing::Values(Presenter::Mode::Surface, Presenter::Mode::Texture),
+                         [](const auto& info) {
+                           return info.param == Presenter::Mode::Surface ? "Surface" : "Texture";
+                         });
