@@ -21,6 +21,12 @@ find class=MenuItemSpriteScale,frame=bt_Music.png
 #> {"nodes": [{"world": [518, 160]}]}
 log
 #> {"log": {"$has": ["Size of screen : 640.000000, 960.000000", "INNNER LAYER SCALE : 1.000000"]}}
+tapnode frame=bt_start.png
+wait 1
+tapnode frame=bt_fromscratch.png
+frames 1
+find type=Label
+#> {"nodes": [{"text": "Choose your mold!", "pos": [320, 920], "world": [320, 920]}]}
 
 #! run --size 720x1280
 wait 5.1

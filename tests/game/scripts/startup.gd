@@ -66,3 +66,16 @@ sounds
 #> {"sounds": [{"op": "music-pause"}, {"op": "music-resume"}], "music": {"playing": true}}
 scene
 #> {"scene": "PreMenu"}
+
+#! run
+# In the background the splash stands still and resumes where it stopped.
+frames 100
+background
+frames 300
+foreground
+frames 150
+scene
+#> {"scene": "Intro"}
+frames 60
+scene
+#> {"scene": "PreMenu"}
