@@ -1,0 +1,137 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gd/runtime/Application.h"
+#include "gd/runtime/Context.h"
+#include "gd/runtime/Director.h"
+#include "shells/desktop/DesktopShell.h"
+
+using namespace gumdrop::desktop;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+void note(const char* format, int id, gd::Vec2 p) {
+  char line[128];
+  std::snprintf(line, sizeof line, format, id, p.x, p.y);
+  journal->push_back(line);
+}
+
+struct RecordingHandler : gd::TouchHandler {
+  bool touchBegan(gd::Touch* t) override {
+    note("began %d %.0f,%.0f", t->id(), t->locationInView());
+    return true;
+  }
+  void touchMoved(gd::Touch* t) override { note("moved %d %.0f,%.0f", t->id(), t->locationInView()); }
+  void touchEnded(gd::Touch* t) override { note("ended %d %.0f,%.0f", t->id(), t->locationInView()); }
+  void touchCancelled(gd::Touch* t) override { note("cancelled %d %.0f,%.0f", t->id(), t->locationInView()); }
+};
+
+struct RecordingApp : gd::Application {
+  bool applicationDidFinishLaunching() override { return true; }
+  void applicationDidEnterBackground() override { journal->push_back("background"); }
+  void applicationWillEnterForeground() override { journal->push_back("foreground"); }
+};
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = button;
+  e.button.which = which;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.which = which;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 3) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = device;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+}  // namespace
+
+// Events reach the game as touches in its view points, wherever the letterboxed picture sits;
+// leaving the window cancels what is held and sends the game to the background.
+TEST(DesktopShell, TurnsWindowEventsIntoTouchesAndTripsToTheBackground) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) GTEST_SKIP() << SDL_GetError();
+  std::vector<std::string> log;
+  journal = &log;
+  DesktopPlatform platform(1);
+  auto& ctx = gd::context();
+  ctx.platform = &platform;
+  ctx.init();
+  {
+    std::string error;
+    auto presenter = Presenter::create(320, 480, false, &error);
+    ASSERT_TRUE(presenter) << error;
+    SDL_SetWindowSize(presenter->window(), 640, 480);  // bars 160 points wide on each side
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    presenter->updateLayout();
+    gd::director().setFrameSize(320, 480);
+    RecordingHandler handler;
+    gd::director().touchDispatcher().addHandler(&handler, 0, true);
+    RecordingApp app;
+
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 170, 10));
+    push(mouseMotion(180, 20));
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 200, 20, SDL_BUTTON_RIGHT));  // not a finger
+    push(mouseMotion(190, 30, SDL_TOUCH_MOUSEID));                      // SDL's copy of a touch
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(mouseButton(SDL_MOUSEBUTTONUP, 180, 20));  // already cancelled
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));   // already away
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    push(finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
+    push(finger(SDL_FINGERDOWN, 78, 0.25f, 0.0f));
+    push(finger(SDL_FINGERMOTION, 77, 0.5f, 1.0f));
+    push(finger(SDL_FINGERUP, 77, 0.5f, 1.0f));
+    push(finger(SDL_FINGERDOWN, 79, 0.75f, 0.0f, SDL_MOUSE_TOUCHID));  // SDL's copy of the mouse
+    push(finger(SDL_FINGERUP, 78, 0.25f, 0.0f));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+
+    DesktopShell shell(*presenter, platform, nullptr, nullptr);
+    shell.runInteractive();
+    EXPECT_TRUE(shell.finished());
+    gd::director().touchDispatcher().removeHandler(&handler);
+  }
+  ctx.shutdown();
+  ctx.platform = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  journal = nullptr;
+
+  const std::vector<std::string> expected = {
+      "began 0 10,10",   "moved 0 20,20", "cancelled 0 20,20", "background",      "foreground",
+      "began 1 160,240", "began 2 0,0",   "moved 1 160,480",   "ended 1 160,480", "ended 2 0,0",
+  };
+  EXPECT_EQ(log, expected);
+}
