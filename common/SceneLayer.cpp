@@ -3,6 +3,8 @@
 #include <gd/runtime/Context.h>
 #include <gd/runtime/Director.h>
 #include <gd/runtime/Touch.h>
+#include <gd/scene/Menu.h>
+#include <gd/scene/ParticleSystem.h>
 #include <gd/scene/Sprite.h>
 
 #include "common/SettingsKeys.h"
@@ -64,6 +66,25 @@ gd::Label* SceneLayer::addCaption(const std::string& text, Banner banner) {
   caption->setPosition(at);
   innerLayer->addChild(caption, 0);
   return caption.get();
+}
+
+void SceneLayer::addStarBurst(gd::Vec2 at) {
+  gd::Ref<gd::ParticleSystem> stars = gd::ParticleSystem::create("Star.plist");
+  if (!stars) return;
+  stars->setPosition(at);
+  stars->setAutoRemoveOnFinish(true);
+  innerLayer->addChild(stars, 255);
+}
+
+MenuItemSpriteScale* SceneLayer::addNextArrow(gd::MenuHandler handler, float x) {
+  gd::Ref<MenuItemSpriteScale> next = MenuItemSpriteScale::itemWithSprites(
+      gd::Sprite::createWithSpriteFrameName("bt_Next.png"),
+      gd::Sprite::createWithSpriteFrameName("bt_Next.png"), std::move(handler));
+  next->setPosition(x, 70 - edgeOffset());
+  gd::Ref<gd::Menu> menu = gd::Menu::create(next);
+  menu->setPosition(0, 0);
+  innerLayer->addChild(menu, 0);
+  return next.get();
 }
 
 }  // namespace gumdrop

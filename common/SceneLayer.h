@@ -5,7 +5,7 @@
 // What the skeleton provides: the Back key (a cooking step returns to the title screen; screens
 // that do something else override keyBackClicked), the "bg.png" background scaled to cover the
 // window, innerLayer fitted by Utilities, touch points in design coordinates, the window's edges
-// in design coordinates and the standard caption.
+// in design coordinates, the standard caption, the star burst of the choosers and the Next arrow.
 #pragma once
 
 #include <gd/scene/Label.h>
@@ -13,6 +13,8 @@
 #include <gd/scene/Scene.h>
 
 #include <string>
+
+#include "common/MenuItemSpriteScale.h"
 
 namespace gumdrop {
 
@@ -40,6 +42,11 @@ class SceneLayer : public gd::Layer {
   float edgeOffset() const;
   // The instruction caption: white "MarketFelt.ttf", 40 design points below the window's top.
   gd::Label* addCaption(const std::string& text, Banner banner);
+  // "Star.plist" at a design point, above everything, gone when it has finished.
+  void addStarBurst(gd::Vec2 at);
+  // The Next arrow, 70 design points above the window's bottom edge at design x, in a menu of
+  // its own.
+  MenuItemSpriteScale* addNextArrow(gd::MenuHandler handler, float x = 560);
 
   gd::Layer* innerLayer = nullptr;
 };

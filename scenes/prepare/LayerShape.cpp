@@ -4,7 +4,6 @@
 #include <gd/runtime/Context.h>
 #include <gd/runtime/Director.h>
 #include <gd/runtime/Touch.h>
-#include <gd/scene/ParticleSystem.h>
 
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
@@ -66,21 +65,13 @@ gd::Sprite* LayerShape::itemAt(gd::Vec2 touchPoint) const {
   return nullptr;
 }
 
-void LayerShape::starBurst(gd::Vec2 at) {
-  gd::Ref<gd::ParticleSystem> stars = gd::ParticleSystem::create("Star.plist");
-  if (!stars) return;
-  stars->setPosition(at);
-  stars->setAutoRemoveOnFinish(true);
-  innerLayer->addChild(stars, 255);
-}
-
 bool LayerShape::touchBegan(gd::Touch* touch) {
   gd::Vec2 p = touchPoint(touch);
   gd::Vec2 local = p - scrollLayer->position();
   for (const gd::Ref<gd::Sprite>& item : items) {
     if (!item->boundingBox().containsPoint(local)) continue;
     selectedItem = item.get();
-    starBurst(p);
+    addStarBurst(p);
   }
   dragging = false;
   touchStart = lastTouch = p;

@@ -30,7 +30,6 @@ class LayerShape : public SceneLayer {
 
  private:
   gd::Sprite* itemAt(gd::Vec2 touchPoint) const;
-  void starBurst(gd::Vec2 at);
   void choose(gd::Sprite* item);
 
   gd::Layer* scrollLayer = nullptr;

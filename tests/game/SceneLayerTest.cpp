@@ -1,0 +1,107 @@
+#include <gd/gd.h>
+#include <gtest/gtest.h>
+
+#include "common/FlavorColors.h"
+#include "common/SceneLayer.h"
+
+namespace gumdrop {
+namespace {
+
+TEST(FlavorColors, TableEdgesAndNumbersOutsideIt) {
+  EXPECT_EQ(flavorColor(1), (gd::Color3B{233, 0, 88}));
+  EXPECT_EQ(flavorColor(9), (gd::Color3B{251, 251, 230}));
+  EXPECT_EQ(flavorColor(19), (gd::Color3B{255, 212, 0}));
+  for (int outside : {0, -3, 20, 1000}) EXPECT_EQ(flavorColor(outside), gd::colors::white) << outside;
+  gd::Color4F p = flavorParticleColor(4);
+  EXPECT_FLOAT_EQ(p.r, 31 / 255.0f);
+  EXPECT_FLOAT_EQ(p.g, 176 / 255.0f);
+  EXPECT_FLOAT_EQ(p.b, 1.0f);
+  EXPECT_FLOAT_EQ(p.a, 1.0f);
+}
+
+// A bare screen on the skeleton, to reach its helpers.
+class Screen : public SceneLayer {
+ public:
+  GD_CREATE_FUNC(Screen)
+  bool init() override { return initWithBackground(); }
+  using SceneLayer::addCaption;
+  using SceneLayer::addNextArrow;
+  using SceneLayer::addStarBurst;
+  using SceneLayer::edgeOffset;
+  using SceneLayer::innerLayer;
+  using SceneLayer::touchPoint;
+};
+
+// A tall 720 x 1280 window: innerLayer at (0, 100), scale 1.125, so k = 88.89.
+class SceneLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    baseline = gd::RefCounted::liveObjects();
+    gd::context().init();
+    gd::assets().setRoot(GUMDROP_ASSETS_DIR);
+    gd::assets().addSpriteFrames("Graphics.plist");
+    gd::director().setFrameSize(720, 1280);
+    gd::Ref<gd::Scene> scene = gd::Scene::create();
+    gd::Ref<Screen> layer = Screen::create();
+    screen = layer.get();
+    scene->addChild(layer);
+    gd::director().runWithScene(scene);
+    frames(1);
+  }
+  void TearDown() override {
+    gd::context().shutdown();
+    EXPECT_EQ(gd::RefCounted::liveObjects(), baseline) << "objects leaked";
+  }
+  static void frames(int n) {
+    for (int i = 0; i < n; ++i) gd::director().mainLoop(1.0f / 60);
+  }
+
+  Screen* screen = nullptr;
+  long baseline = 0;
+};
+
+TEST_F(SceneLayerTest, PinsToTheWindowEdgesAndMapsTouchesToDesignPoints) {
+  EXPECT_NEAR(screen->edgeOffset(), 100 / 1.125f, 1e-3);
+  // The window's lower-left corner lies below the design area.
+  gd::Touch corner(1, {0, 1280}, gd::director().convertToGL({0, 1280}));
+  gd::Vec2 p = screen->touchPoint(&corner);
+  EXPECT_NEAR(p.x, 0, 1e-3);
+  EXPECT_NEAR(p.y, -100 / 1.125f, 1e-3);
+
+  gd::settings().setInt("adHeight", 50);
+  gd::Label* lowered = screen->addCaption("a", SceneLayer::Banner::Subtract);
+  gd::Label* twice = screen->addCaption("b", SceneLayer::Banner::MoveDownTwice);
+  EXPECT_NEAR(lowered->position().y, 920 + 100 / 1.125f - 50, 1e-3);
+  EXPECT_NEAR(twice->position().y, 920 + 100 / 1.125f - 100, 1e-3);
+  EXPECT_EQ(twice->fontSize(), 40);
+  // With no banner the caption's centre is 45 points (40 design points) below the top.
+  gd::settings().setInt("adHeight", 0);
+  gd::Label* plain = screen->addCaption("c", SceneLayer::Banner::Subtract);
+  EXPECT_NEAR(plain->convertToWorldSpace(plain->anchorPointInPoints()).y, 1280 - 45, 1e-2);
+}
+
+TEST_F(SceneLayerTest, NextArrowSitsAboveTheBottomEdgeAndTaps) {
+  int taps = 0;
+  MenuItemSpriteScale* next = screen->addNextArrow([&](gd::Node*) { ++taps; });
+  frames(1);
+  EXPECT_EQ(next->position(), gd::Vec2(560, 70 - 100 / 1.125f));
+  gd::Vec2 world = next->convertToWorldSpace(next->anchorPointInPoints());
+  EXPECT_NEAR(world.y, 70 * 1.125f, 1e-3);
+  gd::Vec2 view = gd::director().convertToUI(world);
+  gd::director().touchBegan(1, view);
+  gd::director().touchEnded(1, view);
+  EXPECT_EQ(taps, 1);
+}
+
+TEST_F(SceneLayerTest, StarBurstRemovesItselfWhenDone) {
+  screen->addStarBurst({100, 200});
+  ASSERT_EQ(screen->innerLayer->childCount(), 1u);
+  gd::Node* stars = screen->innerLayer->children().front().get();
+  EXPECT_EQ(stars->zOrder(), 255);
+  EXPECT_EQ(stars->position(), gd::Vec2(100, 200));
+  frames(60 * 10);
+  EXPECT_EQ(screen->innerLayer->childCount(), 0u);
+}
+
+}  // namespace
+}  // namespace gumdrop
