@@ -5,7 +5,7 @@
 namespace gd {
 namespace {
 
-// A busy frame: magnified, minified, rotated, flipped and 1:1 quads, every blend pair, tints,
+// A busy frame: magnified, minified, rotated, flipped, axis-aligned and 1:1 quads, every blend pair, tints,
 // a scissor box and a bottom-up target drawn mid-frame.
 void drawScene(Renderer& r, Image& fb, Image& rt, const Image& owned, const Image& local) {
   const BlendFunc blends[] = {BlendFunc::premultiplied(),
@@ -30,7 +30,7 @@ void drawScene(Renderer& r, Image& fb, Image& rt, const Image& owned, const Imag
     q.texels = Rect(float(next(8)), float(next(8)), float(8 + next(20)), float(8 + next(20)));
     float sx = (next(2) ? -1.0f : 1.0f) * (i % 5 == 0 ? 1.0f : 0.3f + next(300) / 100.0f);
     float sy = i % 5 == 0 ? 1.0f : 0.3f + next(300) / 100.0f;
-    float deg = i % 5 == 0 ? 0.0f : float(next(360));
+    float deg = i % 5 < 2 ? (i % 5 == 1 && next(2) ? 180.0f : 0.0f) : float(next(360));  // some axis-aligned
     q.texelToTarget = Affine::translation(float(next(120)) - 10, float(next(90)) - 10) *
                       Affine::rotation(deg) * Affine::scaling(sx, sy);
     if (i == 10) {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstddef>
+
 #include "render/Raster.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -32,8 +35,8 @@ GD_AVX2 inline __m256i loadu(const uint32_t* p) {
 }
 GD_AVX2 inline void storeu(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
-GD_AVX2 void bilinearAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
-                          uint32_t* out) {
+GD_AVX2 void bilinearGatherAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                                uint32_t* out) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i vu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
   __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
@@ -95,6 +98,176 @@ GD_AVX2 void bilinearAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du, in
   if (i < n) {
     bilinearScalar(s, int32_t(uint32_t(u) + uint32_t(i) * uint32_t(du)),
                    int32_t(uint32_t(v) + uint32_t(i) * uint32_t(dv)), du, dv, n - i, out + i);
+  }
+}
+
+// The four texels of one pixel: its top pair from one row and its bottom pair from the next.
+GD_AVX2 inline __m128i texelQuad(const uint32_t* p, int stride) {
+  __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(top), reinterpret_cast<const double*>(p + stride)));
+}
+
+// Two pixels, one per 128-bit lane, each holding [top left, top right, bottom left, bottom
+// right]; wy holds each pixel's (128 - fy, fy) ... as 16-bit words and wx its (128 - fx, fx)
+// pairs. Returns each pixel's four channels as 32-bit lanes.
+GD_AVX2 inline __m256i filterPair(__m256i q, __m256i wyTop, __m256i wyBottom, __m256i wx) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8,
+                                              9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+  __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), wyTop),
+                               _mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), wyBottom));
+  __m256i r = _mm256_madd_epi16(_mm256_shuffle_epi8(v, interleave), wx);
+  return _mm256_srli_epi32(_mm256_add_epi32(r, _mm256_set1_epi32(8192)), 14);
+}
+
+// Loads whole texel pairs instead of gathering single texels; needs a region at least two
+// texels wide and high. A coordinate clamped to the last texel becomes the second texel of the
+// last pair at full weight, which gives the same bytes as the scalar kernel.
+GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                               uint32_t* out) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i vu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
+  __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
+  const __m256i stepU = _mm256_set1_epi32(int32_t(uint32_t(du) * 8u));
+  const __m256i stepV = _mm256_set1_epi32(int32_t(uint32_t(dv) * 8u));
+  const __m256i minU = _mm256_set1_epi32(s.minU), maxU = _mm256_set1_epi32(s.maxU);
+  const __m256i minV = _mm256_set1_epi32(s.minV), maxV = _mm256_set1_epi32(s.maxV);
+  const __m256i lastPairX = _mm256_set1_epi32(s.right - 1), lastPairY = _mm256_set1_epi32(s.bottom - 1);
+  const __m256i stride = _mm256_set1_epi32(s.stride);
+  const __m256i w128 = _mm256_set1_epi32(128 | (128 << 16)), c128 = _mm256_set1_epi32(128);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  const __m256i pick[4] = {
+      _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
+      _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
+  alignas(32) int32_t offsets[8];
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i su = _mm256_min_epi32(_mm256_max_epi32(vu, minU), maxU);
+    __m256i sv = _mm256_min_epi32(_mm256_max_epi32(vv, minV), maxV);
+    vu = _mm256_add_epi32(vu, stepU);
+    vv = _mm256_add_epi32(vv, stepV);
+    __m256i ix = _mm256_min_epi32(_mm256_srai_epi32(su, kFixedShift), lastPairX);
+    __m256i iy = _mm256_min_epi32(_mm256_srai_epi32(sv, kFixedShift), lastPairY);
+    __m256i fx = _mm256_srli_epi32(_mm256_sub_epi32(su, _mm256_slli_epi32(ix, kFixedShift)), 9);
+    __m256i fy = _mm256_srli_epi32(_mm256_sub_epi32(sv, _mm256_slli_epi32(iy, kFixedShift)), 9);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets),
+                       _mm256_add_epi32(_mm256_mullo_epi32(iy, stride), ix));
+
+    __m256i q[4];
+    __m256i any = _mm256_setzero_si256();
+    for (int k = 0; k < 4; ++k) {
+      q[k] = _mm256_set_m128i(texelQuad(s.texels + offsets[2 * k + 1], s.stride),
+                              texelQuad(s.texels + offsets[2 * k], s.stride));
+      any = _mm256_or_si256(any, q[k]);
+    }
+    if (_mm256_testz_si256(any, any)) {
+      storeu(out + i, _mm256_setzero_si256());
+      continue;
+    }
+    __m256i wyB = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+    __m256i wyT = _mm256_sub_epi16(w128, wyB);
+    __m256i wx = _mm256_or_si256(_mm256_sub_epi32(c128, fx), _mm256_slli_epi32(fx, 16));
+    __m256i r[4];
+    for (int k = 0; k < 4; ++k)
+      r[k] = filterPair(q[k], _mm256_permutevar8x32_epi32(wyT, pick[k]),
+                        _mm256_permutevar8x32_epi32(wyB, pick[k]), _mm256_permutevar8x32_epi32(wx, pick[k]));
+    __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3]));
+    storeu(out + i, _mm256_permutevar8x32_epi32(packed, order));
+  }
+  if (i < n) {
+    bilinearScalar(s, int32_t(uint32_t(u) + uint32_t(i) * uint32_t(du)),
+                   int32_t(uint32_t(v) + uint32_t(i) * uint32_t(dv)), du, dv, n - i, out + i);
+  }
+}
+
+// Pixels k and k + 1 filtered horizontally from their column pairs.
+GD_AVX2 inline __m256i filterColumns(const uint16_t* columns, const int32_t* index, int k, __m256i w,
+                                     __m256i interleave, __m256i round) {
+  __m256i v = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + index[k + 1] * 4)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + index[k] * 4)));
+  __m256i r = _mm256_madd_epi16(_mm256_shuffle_epi8(v, interleave), w);
+  return _mm256_srli_epi32(_mm256_add_epi32(r, round), 14);
+}
+
+// Rows of an axis-aligned quad: one pair of texel rows and one vertical weight serve the whole
+// span, so the texels are filtered vertically once each into `columns` and the pixels then
+// only filter horizontally. `columns` holds the exact 16-bit vertical sums, so the bytes match
+// the scalar kernel. Handles up to kChunk pixels stepping at most two texels a pixel.
+GD_AVX2 void bilinearRowAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du, int n, uint32_t* out) {
+  alignas(32) uint16_t columns[(2 * kChunk + 8) * 4];
+  int32_t sv = std::clamp(v, s.minV, s.maxV);
+  int iy = std::min(sv >> kFixedShift, s.bottom - 1);
+  int fy = (sv - (iy << kFixedShift)) >> 9;
+  auto clampU = [&s](int64_t x) { return int32_t(std::clamp<int64_t>(x, s.minU, s.maxU)); };
+  int32_t uFirst = clampU(u), uLast = clampU(int64_t(int32_t(uint32_t(u) + uint32_t(n - 1) * uint32_t(du))));
+  int first = std::min(std::min(uFirst, uLast) >> kFixedShift, s.right - 1);
+  int last = std::min(std::max(uFirst, uLast) >> kFixedShift, s.right - 1) + 1;
+
+  const uint32_t* r0 = s.texels + std::ptrdiff_t(iy) * s.stride;
+  const uint32_t* r1 = r0 + s.stride;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i wTop = _mm256_set1_epi16(int16_t(128 - fy)), wBottom = _mm256_set1_epi16(int16_t(fy));
+  int count = last - first + 1, c = 0;
+  for (; c + 8 <= count; c += 8) {
+    __m256i a = loadu(r0 + first + c), b = loadu(r1 + first + c);
+    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), wTop),
+                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wBottom));
+    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), wTop),
+                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wBottom));
+    // lo holds texels 0, 1 | 4, 5 and hi 2, 3 | 6, 7; store them in texel order.
+    _mm256_store_si256(reinterpret_cast<__m256i*>(columns + c * 4), _mm256_permute2x128_si256(lo, hi, 0x20));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(columns + c * 4 + 16),
+                       _mm256_permute2x128_si256(lo, hi, 0x31));
+  }
+  for (; c < count; ++c) {
+    uint32_t a = r0[first + c], b = r1[first + c];
+    for (int ch = 0; ch < 4; ++ch)
+      columns[c * 4 + ch] = uint16_t(((a >> (8 * ch)) & 255) * (128 - fy) + ((b >> (8 * ch)) & 255) * fy);
+  }
+
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i vu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
+  const __m256i stepU = _mm256_set1_epi32(int32_t(uint32_t(du) * 8u));
+  const __m256i minU = _mm256_set1_epi32(s.minU), maxU = _mm256_set1_epi32(s.maxU);
+  const __m256i lastPairX = _mm256_set1_epi32(s.right - 1), firstX = _mm256_set1_epi32(first);
+  const __m256i c128 = _mm256_set1_epi32(128), round = _mm256_set1_epi32(8192);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8,
+                                              9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+  const __m256i pick0 = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1),
+                pick1 = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
+  const __m256i pick2 = _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5),
+                pick3 = _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7);
+  alignas(32) int32_t index[8];
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i su = _mm256_min_epi32(_mm256_max_epi32(vu, minU), maxU);
+    vu = _mm256_add_epi32(vu, stepU);
+    __m256i ix = _mm256_min_epi32(_mm256_srai_epi32(su, kFixedShift), lastPairX);
+    __m256i fx = _mm256_srli_epi32(_mm256_sub_epi32(su, _mm256_slli_epi32(ix, kFixedShift)), 9);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index), _mm256_sub_epi32(ix, firstX));
+    __m256i wx = _mm256_or_si256(_mm256_sub_epi32(c128, fx), _mm256_slli_epi32(fx, 16));
+    __m256i r0v = filterColumns(columns, index, 0, _mm256_permutevar8x32_epi32(wx, pick0), interleave, round);
+    __m256i r1v = filterColumns(columns, index, 2, _mm256_permutevar8x32_epi32(wx, pick1), interleave, round);
+    __m256i r2v = filterColumns(columns, index, 4, _mm256_permutevar8x32_epi32(wx, pick2), interleave, round);
+    __m256i r3v = filterColumns(columns, index, 6, _mm256_permutevar8x32_epi32(wx, pick3), interleave, round);
+    __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r0v, r1v), _mm256_packs_epi32(r2v, r3v));
+    storeu(out + i, _mm256_permutevar8x32_epi32(packed, order));
+  }
+  if (i < n) {
+    bilinearScalar(s, int32_t(uint32_t(u) + uint32_t(i) * uint32_t(du)), v, du, 0, n - i, out + i);
+  }
+}
+
+GD_AVX2 void bilinearAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                          uint32_t* out) {
+  if (s.right > s.left && s.bottom > s.top && dv == 0 && n <= kChunk && du <= (2 << kFixedShift) &&
+      du >= -(2 << kFixedShift)) {
+    bilinearRowAvx2(s, u, v, du, n, out);
+  } else if (s.right > s.left && s.bottom > s.top) {
+    bilinearPairsAvx2(s, u, v, du, dv, n, out);
+  } else {
+    bilinearGatherAvx2(s, u, v, du, dv, n, out);
   }
 }
 

@@ -1,0 +1,354 @@
+// Draws two representative game frames (640 x 960 and 1080 x 1920 pixels) with our renderer,
+// with pixman and with SDL2's software renderer, and prints the median frame times:
+//   frame=<a|b> peer=<pixman|sdl2> ours_ms=<median> peer_ms=<median> ratio=<peer_ms/ours_ms>
+// plus, per frame, nanoseconds per drawn pixel and our time on several threads.
+// Usage: render_bench [--runs N] [--threads N] [--dump DIR] [--ours-only]
+// (DIR receives the frames as PNG; --ours-only skips the peers, for profiling).
+#include <SDL.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gd/render/PngWriter.h"
+#include "gd/render/Renderer.h"
+
+namespace {
+
+using gd::Image;
+using gd::Ref;
+
+struct Sprite {
+  int image;
+  double cx, cy;  // centre in frame pixels, rows top-down
+  double sx, sy;
+  double degrees;                        // clockwise on screen
+  gd::Color4B tint{255, 255, 255, 255};  // premultiplied: tint times opacity, opacity
+  bool additive = false;
+};
+
+struct Scene {
+  std::vector<Ref<Image>> images;
+  std::vector<Sprite> sprites;
+  int width, height;
+  double drawnPixels = 0;
+};
+
+uint32_t premul(double r, double g, double b, double a) {
+  a = std::clamp(a, 0.0, 1.0);
+  auto c = [a](double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * a * 255)); };
+  return Image::pack(c(r), c(g), c(b), uint8_t(std::lround(a * 255)));
+}
+
+struct Random {
+  uint32_t s;
+  uint32_t next() { return s = s * 1664525u + 1013904223u; }
+  double unit() { return (next() >> 8) / double(1 << 24); }
+  double range(double a, double b) { return a + (b - a) * unit(); }
+};
+
+Ref<Image> background(int w, int h) {
+  Ref<Image> img = gd::makeRef<Image>(w, h);
+  Random rnd{11};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double n = rnd.unit() * 0.06;
+      img->set(x, y, premul(0.55 + 0.4 * x / w + n, 0.75 - 0.3 * y / h + n, 0.9 - 0.2 * x / w, 1));
+    }
+  return img;
+}
+
+// A soft disc or rounded rectangle with an antialiased, feathered edge.
+Ref<Image> softShape(int w, int h, bool disc, double r, double g, double b) {
+  Ref<Image> img = gd::makeRef<Image>(w, h);
+  double rx = w / 2.0, ry = h / 2.0, corner = std::min(w, h) * 0.25, feather = 3;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double px = x + 0.5 - rx, py = y + 0.5 - ry, dist;
+      if (disc) {
+        dist = (std::sqrt((px * px) / (rx * rx) + (py * py) / (ry * ry)) - 1) * std::min(rx, ry);
+      } else {
+        double qx = std::fabs(px) - (rx - corner), qy = std::fabs(py) - (ry - corner);
+        dist = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - corner;
+      }
+      double a = std::clamp(0.5 - dist / feather, 0.0, 1.0);
+      double shade = 0.75 + 0.25 * (1 - (py + ry) / h);
+      img->set(x, y, premul(r * shade, g * shade, b * shade, a));
+    }
+  return img;
+}
+
+Ref<Image> caption(int w, int h) {
+  Ref<Image> img = gd::makeRef<Image>(w, h);
+  Random rnd{5};
+  // Letter-like strokes: vertical and curved bars with soft edges.
+  for (int letter = 0; letter < 14; ++letter) {
+    double x0 = 10 + letter * (w - 20) / 14.0, width = 6 + rnd.unit() * 4;
+    bool round = rnd.next() & 1;
+    for (int y = 0; y < h; ++y)
+      for (int x = int(x0); x < int(x0 + 22) && x < w; ++x) {
+        double px = x + 0.5 - x0, py = y + 0.5 - h / 2.0, d;
+        if (round) {
+          d = std::fabs(std::hypot(px - 11, py) - 14) - width / 2;
+        } else {
+          d = std::min(std::fabs(px - 4) - width / 2, std::fabs(py + 14) - width / 2);
+          if (std::fabs(py) > h * 0.35) d = 1e9;
+        }
+        double a = std::clamp(0.5 - d, 0.0, 1.0);
+        uint32_t old = img->at(x, y) >> 24;
+        if (a * 255 > old) img->set(x, y, premul(1, 1, 1, a));
+      }
+  }
+  return img;
+}
+
+Scene makeScene(int width, int height) {
+  Scene s;
+  s.width = width;
+  s.height = height;
+  double k = width / 640.0;
+  Random rnd{uint32_t(width)};
+  s.images.push_back(background(480, 720));
+  s.images.push_back(caption(420, 64));
+  s.images.push_back(softShape(32, 32, true, 1, 0.9, 0.6));
+  for (int i = 0; i < 6; ++i)
+    s.images.push_back(softShape(150 + 30 * i, 300 - 25 * i, i % 2 == 0, rnd.range(0.3, 1), rnd.range(0.3, 1),
+                                 rnd.range(0.3, 1)));
+  const Image& bg = *s.images[0];
+  s.sprites.push_back(
+      {0, width / 2.0, height / 2.0, double(width) / bg.width(), double(height) / bg.height(), 0});
+  for (int i = 0; i < 30; ++i) {
+    Sprite sp{3 + i % 6, 0, 0, k * rnd.range(0.8, 1.1), 0, 0};
+    sp.sy = sp.sx;
+    const Image& img = *s.images[size_t(sp.image)];
+    double half = std::hypot(img.width(), img.height()) * sp.sx / 2;
+    sp.cx = rnd.range(half, width - half);
+    sp.cy = rnd.range(half, height - half);
+    if (i < 10) sp.degrees = rnd.range(5, 355);
+    if (i >= 10 && i < 20) sp.tint = {uint8_t(rnd.range(120, 255)), uint8_t(rnd.range(120, 255)), 200, 255};
+    if (i >= 20 && i < 25) sp.tint = {128, 128, 128, 128};
+    s.sprites.push_back(sp);
+  }
+  s.sprites.push_back({1, width / 2.0, height * 0.1, k * 1.2, k * 1.2, 0});
+  for (int i = 0; i < 100; ++i) {
+    double a = rnd.range(0, 6.283), r = rnd.range(0, 140 * k), size = k * rnd.range(0.5, 1.5);
+    uint8_t alpha = uint8_t(rnd.range(100, 255));
+    s.sprites.push_back({2, width * 0.5 + r * std::cos(a), height * 0.6 + r * std::sin(a), size, size,
+                         rnd.range(0, 360),
+                         gd::Color4B{alpha, uint8_t(alpha * 0.8), uint8_t(alpha * 0.5), alpha}, true});
+  }
+  for (const Sprite& sp : s.sprites) {
+    const Image& img = *s.images[size_t(sp.image)];
+    s.drawnPixels += img.width() * sp.sx * img.height() * sp.sy;
+  }
+  return s;
+}
+
+// Texel storage coordinates to frame storage coordinates.
+gd::Affine spriteTransform(const Scene& s, const Sprite& sp) {
+  const Image& img = *s.images[size_t(sp.image)];
+  double r = sp.degrees * M_PI / 180, c = std::cos(r), n = std::sin(r);
+  gd::Affine rot{float(c), float(n), float(-n), float(c), 0, 0};
+  return gd::Affine::translation(float(sp.cx), float(sp.cy)) * rot *
+         gd::Affine::scaling(float(sp.sx), float(sp.sy)) *
+         gd::Affine::translation(-img.width() / 2.0f, -img.height() / 2.0f);
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double timeRuns(int runs, const std::function<void()>& frame) {
+  frame();  // warm caches and lazy set-up
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    frame();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return median(ms);
+}
+
+void drawOurs(gd::Renderer& r, const Scene& s, Image& fb) {
+  r.beginFrame(fb, 1);
+  for (const Sprite& sp : s.sprites) {
+    const Image& img = *s.images[size_t(sp.image)];
+    gd::Quad q;
+    q.image = &img;
+    q.texels = gd::Rect(0, 0, float(img.width()), float(img.height()));
+    q.texelToTarget = spriteTransform(s, sp);
+    q.color = sp.tint;
+    q.blend = sp.additive ? gd::BlendFunc::additive() : gd::BlendFunc::premultiplied();
+    r.drawQuad(q);
+  }
+  r.endFrame();
+}
+
+struct PixmanPeer {
+  std::vector<pixman_image_t*> images;
+  pixman_image_t* target = nullptr;
+
+  PixmanPeer(const Scene& s, Image& fb) {
+    for (const Ref<Image>& img : s.images)
+      images.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, img->width(), img->height(), img->data(),
+                                                img->width() * 4));
+    target = pixman_image_create_bits(PIXMAN_a8r8g8b8, fb.width(), fb.height(), fb.data(), fb.width() * 4);
+  }
+  ~PixmanPeer() {
+    for (pixman_image_t* i : images) pixman_image_unref(i);
+    pixman_image_unref(target);
+  }
+
+  void draw(const Scene& s) {
+    for (const Sprite& sp : s.sprites) {
+      pixman_image_t* src = images[size_t(sp.image)];
+      const Image& img = *s.images[size_t(sp.image)];
+      gd::Affine m = spriteTransform(s, sp);
+      gd::Affine inv = m.inverse();
+      pixman_transform_t t;
+      pixman_transform_init_identity(&t);
+      t.matrix[0][0] = pixman_double_to_fixed(inv.a);
+      t.matrix[0][1] = pixman_double_to_fixed(inv.c);
+      t.matrix[0][2] = pixman_double_to_fixed(inv.tx);
+      t.matrix[1][0] = pixman_double_to_fixed(inv.b);
+      t.matrix[1][1] = pixman_double_to_fixed(inv.d);
+      t.matrix[1][2] = pixman_double_to_fixed(inv.ty);
+      pixman_image_set_transform(src, &t);
+      pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+      pixman_image_t* mask = nullptr;
+      if (!(sp.tint == gd::Color4B{255, 255, 255, 255})) {
+        pixman_color_t c{uint16_t(sp.tint.r * 257), uint16_t(sp.tint.g * 257), uint16_t(sp.tint.b * 257),
+                         uint16_t(sp.tint.a * 257)};
+        mask = pixman_image_create_solid_fill(&c);
+        pixman_image_set_component_alpha(mask, true);
+      }
+      gd::Rect box = m.applyRect(gd::Rect(0, 0, float(img.width()), float(img.height())));
+      int x0 = std::max(0, int(std::floor(box.minX()))), y0 = std::max(0, int(std::floor(box.minY())));
+      int x1 = std::min(s.width, int(std::ceil(box.maxX()))),
+          y1 = std::min(s.height, int(std::ceil(box.maxY())));
+      pixman_image_composite32(sp.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, src, mask, target, x0, y0, 0, 0,
+                               x0, y0, x1 - x0, y1 - y0);
+      if (mask) pixman_image_unref(mask);
+    }
+  }
+};
+
+struct SdlPeer {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::vector<SDL_Texture*> textures;
+
+  SdlPeer(const Scene& s, Image& fb) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    surface = SDL_CreateRGBSurfaceWithFormatFrom(fb.data(), fb.width(), fb.height(), 32, fb.width() * 4,
+                                                 SDL_PIXELFORMAT_ARGB8888);
+    renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) return;
+    for (size_t i = 0; i < s.images.size(); ++i) {
+      const Image& img = *s.images[i];
+      SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         img.width(), img.height());
+      SDL_UpdateTexture(t, nullptr, img.data(), img.width() * 4);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      textures.push_back(t);
+    }
+  }
+  ~SdlPeer() {
+    for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+
+  void draw(const Scene& s) {
+    for (const Sprite& sp : s.sprites) {
+      SDL_Texture* t = textures[size_t(sp.image)];
+      const Image& img = *s.images[size_t(sp.image)];
+      uint8_t a = sp.tint.a;
+      auto unmul = [a](uint8_t c) { return uint8_t(a ? std::min(255, c * 255 / a) : 0); };
+      SDL_SetTextureColorMod(t, unmul(sp.tint.r), unmul(sp.tint.g), unmul(sp.tint.b));
+      SDL_SetTextureAlphaMod(t, a);
+      SDL_SetTextureBlendMode(t, sp.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+      float w = float(img.width() * sp.sx), h = float(img.height() * sp.sy);
+      SDL_FRect dst{float(sp.cx) - w / 2, float(sp.cy) - h / 2, w, h};
+      SDL_RenderCopyExF(renderer, t, nullptr, &dst, sp.degrees, nullptr, SDL_FLIP_NONE);
+    }
+    SDL_RenderFlush(renderer);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 21, threads = int(std::min(8u, std::max(2u, std::thread::hardware_concurrency())));
+  std::string dump;
+  bool oursOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if ((arg == "--runs" || arg == "--threads") && i + 1 < argc) {
+      int v = std::atoi(argv[++i]);
+      if (v < 1) {
+        std::fprintf(stderr, "render_bench: %s needs a positive number\n", arg.c_str());
+        return 2;
+      }
+      (arg == "--runs" ? runs : threads) = v;
+    } else if (arg == "--ours-only") {
+      oursOnly = true;
+    } else if (arg == "--dump" && i + 1 < argc) {
+      dump = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: render_bench [--runs N] [--threads N] [--dump DIR] [--ours-only]\n");
+      return 2;
+    }
+  }
+  struct FrameSpec {
+    const char* name;
+    int w, h;
+  } frames[] = {{"a", 640, 960}, {"b", 1080, 1920}};
+  for (const FrameSpec& f : frames) {
+    Scene scene = makeScene(f.w, f.h);
+    Image fb(f.w, f.h), peerFb(f.w, f.h);
+    gd::Renderer ours;
+    double oursMs = timeRuns(runs, [&] { drawOurs(ours, scene, fb); });
+    if (!dump.empty()) gd::writePNG(fb, dump + "/frame_" + f.name + "_ours.png");
+    if (oursOnly) {
+      std::printf("frame=%s ours_ms=%.3f ns_per_pixel=%.3f\n", f.name, oursMs, oursMs * 1e6 / scene.drawnPixels);
+      continue;
+    }
+
+    PixmanPeer pixman(scene, peerFb);
+    double pixmanMs = timeRuns(runs, [&] { pixman.draw(scene); });
+    if (!dump.empty()) gd::writePNG(peerFb, dump + "/frame_" + f.name + "_pixman.png");
+    std::printf("frame=%s peer=pixman ours_ms=%.3f peer_ms=%.3f ratio=%.2f\n", f.name, oursMs, pixmanMs,
+                pixmanMs / oursMs);
+
+    SdlPeer sdl(scene, peerFb);
+    if (sdl.renderer) {
+      double sdlMs = timeRuns(runs, [&] { sdl.draw(scene); });
+      if (!dump.empty()) gd::writePNG(peerFb, dump + "/frame_" + f.name + "_sdl2.png");
+      std::printf("frame=%s peer=sdl2 ours_ms=%.3f peer_ms=%.3f ratio=%.2f\n", f.name, oursMs, sdlMs,
+                  sdlMs / oursMs);
+    } else {
+      std::printf("frame=%s peer=sdl2 unavailable: %s\n", f.name, SDL_GetError());
+    }
+    std::printf("frame=%s ns_per_pixel=%.3f drawn_pixels=%.0f\n", f.name, oursMs * 1e6 / scene.drawnPixels,
+                scene.drawnPixels);
+
+    gd::Renderer banded;
+    banded.setThreadCount(threads);
+    Image bandedFb(f.w, f.h);
+    double bandedMs = timeRuns(runs, [&] { drawOurs(banded, scene, bandedFb); });
+    bool same = std::equal(fb.data(), fb.data() + size_t(f.w) * f.h, bandedFb.data());
+    std::printf("frame=%s threads=%d ours_ms=%.3f speedup=%.2f same_bytes=%s\n", f.name, threads, bandedMs,
+                oursMs / bandedMs, same ? "yes" : "no");
+  }
+  return 0;
+}
