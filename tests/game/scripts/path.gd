@@ -63,7 +63,8 @@ frames 1
 settings
 #> {"settings": {"shape": {"$absent": true}}}
 # A tap between the molds chooses nothing; one that starts just outside a mold and ends on it,
-# within 20 points, chooses that mold.
+# within 20 points, chooses that mold. (The package's mold pictures are 240 points square, so
+# mold 3 spans x 45 to 285.)
 dtap 320 300
 frames 1
 settings
