@@ -1,5 +1,6 @@
 #include "art/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -158,6 +159,61 @@ void Canvas::outline(double width, Color c) {
   setSource(cr_, c);
   cairo_set_line_width(cr_, width);
   cairo_stroke_preserve(cr_);
+}
+
+void Canvas::outerOutline(double width, Color c) {
+  cairo_path_t* path = cairo_copy_path(cr_);
+  cairo_push_group(cr_);
+  cairo_new_path(cr_);
+  cairo_append_path(cr_, path);
+  setSource(cr_, c.withAlpha(1));
+  cairo_set_line_width(cr_, 2 * width);
+  cairo_stroke_preserve(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+  cairo_fill(cr_);
+  cairo_pop_group_to_source(cr_);
+  cairo_paint_with_alpha(cr_, c.a);
+  cairo_new_path(cr_);
+  cairo_append_path(cr_, path);
+  cairo_path_destroy(path);
+}
+
+void Canvas::distanceShade(Color edge, Color centre, double depth) {
+  cairo_surface_flush(surface_);
+  unsigned char* data = cairo_image_surface_get_data(surface_);
+  int stride = cairo_image_surface_get_stride(surface_);
+  const int w = width_, h = height_;
+  auto px = [&](int x, int y) { return reinterpret_cast<uint32_t*>(data + y * stride) + x; };
+  // Two-pass chamfer distance (steps 3 and 4, so units are a third of a pixel).
+  const int far = 1 << 29;
+  std::vector<int> d(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) d[y * w + x] = (*px(x, y) >> 24) >= 128 ? far : 0;
+  auto at = [&](int x, int y) { return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : d[y * w + x]; };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int& v = d[y * w + x];
+      if (v == 0) continue;
+      v = std::min({v, at(x - 1, y) + 3, at(x, y - 1) + 3, at(x - 1, y - 1) + 4, at(x + 1, y - 1) + 4});
+    }
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = w - 1; x >= 0; --x) {
+      int& v = d[y * w + x];
+      if (v == 0) continue;
+      v = std::min({v, at(x + 1, y) + 3, at(x, y + 1) + 3, at(x + 1, y + 1) + 4, at(x - 1, y + 1) + 4});
+    }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t* p = px(x, y);
+      uint32_t a = *p >> 24;
+      if (a == 0) continue;
+      double t = std::min(1.0, d[y * w + x] / 3.0 / depth);
+      t = t * t * (3 - 2 * t);
+      Color c = edge.mix(centre, t);
+      auto ch = [&](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * a)); };
+      *p = (a << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+    }
+  cairo_surface_mark_dirty(surface_);
 }
 
 void Canvas::cartoon(Color base, double outlineWidth) {

@@ -51,6 +51,12 @@ class Canvas {
   // Radial gradient whose bright spot sits up and left of the path's centre.
   void shadeRound(Color base, double light = 0.4, double dark = 0.3);
   void outline(double width, Color c = ink());
+  // An outline of the path's outside only: for shapes made of overlapping parts, whose own
+  // edges inside the shape must not show. The band is `width` wide, outside the shape.
+  void outerOutline(double width, Color c = ink());
+  // Re-shades every opaque pixel of the canvas by its distance to the nearest transparent one:
+  // `edge` at the rim, `centre` from `depth` pixels inwards. Alpha is kept.
+  void distanceShade(Color edge, Color centre, double depth);
   // shade + outline + clear path: the common cartoon shape.
   void cartoon(Color base, double outlineWidth = 6);
   void cartoonRound(Color base, double outlineWidth = 6);

@@ -122,7 +122,7 @@ void studioLogo(Canvas& c, bool highlight) {
   double w = c.width();
   if (!highlight) {
     gumdrop(c, w / 2, 110, 190, berry, true);
-    c.text("Gumdrop Games", w / 2, 250, 58, lemon, 10);
+    fitText(c, "Gumdrop Games", w / 2, 250, 58, w - 30, lemon, 10);
     return;
   }
   // The flash: a bright rim and sparkles laid exactly over the logo.
@@ -143,7 +143,7 @@ void studioLogo(Canvas& c, bool highlight) {
   sparkle(c, w / 2 + 120, 40, 34, Color{1, 1, 0.8, 1});
   sparkle(c, w / 2 - 130, 150, 24, Color{1, 1, 1, 1});
   sparkle(c, w / 2 + 150, 210, 20, Color{1, 1, 0.9, 1});
-  c.text("Gumdrop Games", w / 2, 250, 58, Color{1, 1, 1, 0.55}, 0);
+  fitText(c, "Gumdrop Games", w / 2, 250, 58, w - 30, Color{1, 1, 1, 0.55}, 0);
 }
 
 void gameLogo(Canvas& c) {
@@ -151,9 +151,13 @@ void gameLogo(Canvas& c) {
   Color cols[] = {berry, tangerine, lemon, mint, sky, grape, bubblegum};
   double size = 150, total = 0;
   double widths[7];
-  for (int i = 0; i < 7; ++i) {
-    widths[i] = c.textWidth(std::string(1, letters[i]), size);
-    total += widths[i];
+  for (int pass = 0; pass < 2; ++pass) {
+    total = 0;
+    for (int i = 0; i < 7; ++i) {
+      widths[i] = c.textWidth(std::string(1, letters[i]), size) + 4;
+      total += widths[i];
+    }
+    if (total > c.width() - 60) size *= (c.width() - 60) / total;
   }
   double x = (c.width() - total) / 2;
   for (int i = 0; i < 7; ++i) {

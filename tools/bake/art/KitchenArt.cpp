@@ -132,8 +132,6 @@ void stove(Canvas& c) {
   c.fill(Color::hex(0x3a2d4a));
   c.outline(4);
   cairo_new_path(cr);
-  // Flames under the pot.
-  for (int i = -3; i <= 3; ++i) flame(c, kPotX + i * 40, 318, 34 - std::abs(i) * 3);
   // Back of the pot: the whole body, then the inside seen through the opening.
   potFront(c);
   c.ellipse(kPotX, kPotY, kPotRx, kPotRy);
@@ -151,7 +149,11 @@ void stove(Canvas& c) {
   cairo_stroke(cr);
 }
 
-void stoveOverlay(Canvas& c) { potFront(c); }
+void stoveOverlay(Canvas& c) {
+  potFront(c);
+  // The outer flames show in front of the pot's foot.
+  for (int side = -1; side <= 1; side += 2) flame(c, kPotX + side * (kPotRx - 4), 334, 36);
+}
 
 // A liquid surface seen slightly from above, for the stove's pot.
 void surface(Canvas& c, double rx, double ry, Color col, double alpha, bool lumps) {

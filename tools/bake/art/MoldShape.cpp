@@ -27,19 +27,6 @@ void addEllipse(cairo_t* cr, double x, double y, double rx, double ry, double tu
   cairo_restore(cr);
 }
 
-// Soft darkening towards the edge of the current path: layered strokes inside a clip.
-void innerShade(Canvas& c, Color edge, double depth, int steps) {
-  cairo_t* cr = c.cr();
-  cairo_save(cr);
-  cairo_clip_preserve(cr);
-  for (int i = steps; i >= 1; --i) {
-    cairo_set_line_width(cr, 2 * depth * i / steps);
-    cairo_set_source_rgba(cr, edge.r, edge.g, edge.b, 1.0 / steps * 1.2);
-    cairo_stroke_preserve(cr);
-  }
-  cairo_restore(cr);
-}
-
 }  // namespace
 
 void moldShapePath(Canvas& c, int n, double cx, double cy, double s) {
@@ -123,10 +110,22 @@ Color moldTrayColor(int n) {
 void paintCandy(Canvas& c, int n, double cx, double cy, double s) {
   cairo_t* cr = c.cr();
   moldShapePath(c, n, cx, cy, s);
-  // Bright in the middle, a little darker towards the rim: a soft, rounded gummy.
-  c.shadeRound(Color::hex(0xf4f4f4), 0.6, 0.2);
-  innerShade(c, Color::hex(0x9a9aa6), 0.09 * s, 12);
+  c.fill(kWhite);
   cairo_new_path(cr);
+  // Bright in the middle, darker towards the rim: a soft, rounded gummy.
+  c.distanceShade(Color::hex(0x8e8e9c), Color::hex(0xfbfbfb), 0.16 * s);
+  // Light from the top left.
+  moldShapePath(c, n, cx, cy, s);
+  cairo_save(cr);
+  cairo_clip(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.25);
+  cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 0);
+  cairo_pattern_add_color_stop_rgba(p, 1, 0.2, 0.1, 0.3, 0.18);
+  cairo_set_source(cr, p);
+  cairo_paint(cr);
+  cairo_pattern_destroy(p);
+  cairo_restore(cr);
   // Moulded details, drawn as faint grooves.
   cairo_set_source_rgba(cr, 0.55, 0.55, 0.62, 0.55);
   cairo_set_line_width(cr, 0.015 * s);
@@ -184,7 +183,7 @@ void paintTray(Canvas& c, int n, double cx, double cy, double w, double h, doubl
   cairo_new_path(cr);
   c.roundRect(cx - bw / 2, cy - bh / 2, bw, bh, 60);
   cairo_path_t* rect = cairo_copy_path(cr);
-  moldShapePath(c, n, cx, cy, shapeSize * 1.06);
+  moldShapePath(c, n, cx, cy, shapeSize * 1.015);
   cairo_path_t* hole = cairo_copy_path(cr);
   cairo_new_path(cr);
   cairo_save(cr);
@@ -198,15 +197,12 @@ void paintTray(Canvas& c, int n, double cx, double cy, double w, double h, doubl
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   cairo_fill_preserve(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  // The hollow: a faint film, a dark lip and two glints.
+  // The hollow: a faint film and a dark lip round its edge.
   cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
   cairo_fill_preserve(cr);
-  cairo_set_source_rgba(cr, tray.darker(0.45).r, tray.darker(0.45).g, tray.darker(0.45).b, 1);
-  cairo_set_line_width(cr, 9);
-  cairo_stroke_preserve(cr);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  c.outerOutline(12, tray.darker(0.3));
+  c.outerOutline(5, Canvas::ink());
+  cairo_new_path(cr);
   cairo_restore(cr);
   // Inner lip of the tray.
   c.roundRect(cx - bw / 2 + 12, cy - bh / 2 + 12, bw - 24, bh - 24, 48);

@@ -114,7 +114,7 @@ Sound sugar() {
       b, 0, 1.45, 22, [](double) { return 3500; }, 0.8,
       [](double t) { return 0.12 * std::sin(M_PI * std::min(1.0, t / 1.45)); });
   fadeEdges(b, 0.02, 0.2);
-  return mono(b, -5);
+  return mono(b, -3);
 }
 
 // Seamless stove hiss: noise with a slow flicker, rendered longer than the loop and folded so
@@ -250,7 +250,7 @@ Sound coating() {
   for (int k = 0; k < 4; ++k)
     addGrains(b, k * 0.25, 0.16, 140, 100 + k, 7000, 3, 0.005, 0.6, [](double u) { return 1 - u * 0.6; });
   fadeEdges(b, 0.005, 0.15);
-  return mono(b, -5);
+  return mono(b, -3);
 }
 
 Sound dispenser() {
