@@ -33,7 +33,8 @@ inline uint32_t mul255(uint32_t x, uint32_t y) {
 }
 
 struct Kernels {
-  // out[i] = bilinear sample at (u + i*du, v + i*dv), texel centres at whole coordinates.
+  // out[i] = bilinear sample at (u + i*du, v + i*dv), texel centres at whole coordinates. out
+  // has room for n rounded up to a multiple of 8; the entries past n are scratch.
   void (*bilinear)(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out);
   // Multiplies every channel by the matching channel of `color` (0xAARRGGBB) / 255.
   void (*modulate)(uint32_t* px, int n, uint32_t color);

@@ -141,7 +141,7 @@ GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t d
       _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
   alignas(32) int32_t offsets[8];
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
+  for (; i < n; i += 8) {
     __m256i su = _mm256_min_epi32(_mm256_max_epi32(vu, minU), maxU);
     __m256i sv = _mm256_min_epi32(_mm256_max_epi32(vv, minV), maxV);
     vu = _mm256_add_epi32(vu, stepU);
@@ -174,10 +174,6 @@ GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t d
     __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3]));
     storeu(out + i, _mm256_permutevar8x32_epi32(packed, order));
   }
-  if (i < n) {
-    bilinearScalar(s, int32_t(uint32_t(u) + uint32_t(i) * uint32_t(du)),
-                   int32_t(uint32_t(v) + uint32_t(i) * uint32_t(dv)), du, dv, n - i, out + i);
-  }
 }
 
 // Pixels k and k + 1 filtered horizontally from their column pairs.
@@ -198,8 +194,10 @@ GD_AVX2 void bilinearRowAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du,
   int32_t sv = std::clamp(v, s.minV, s.maxV);
   int iy = std::min(sv >> kFixedShift, s.bottom - 1);
   int fy = (sv - (iy << kFixedShift)) >> 9;
+  int padded = (n + 7) & ~7;
   auto clampU = [&s](int64_t x) { return int32_t(std::clamp<int64_t>(x, s.minU, s.maxU)); };
-  int32_t uFirst = clampU(u), uLast = clampU(int64_t(int32_t(uint32_t(u) + uint32_t(n - 1) * uint32_t(du))));
+  int32_t uFirst = clampU(u),
+          uLast = clampU(int64_t(int32_t(uint32_t(u) + uint32_t(padded - 1) * uint32_t(du))));
   int first = std::min(std::min(uFirst, uLast) >> kFixedShift, s.right - 1);
   int last = std::min(std::max(uFirst, uLast) >> kFixedShift, s.right - 1) + 1;
 
@@ -240,7 +238,7 @@ GD_AVX2 void bilinearRowAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du,
                 pick3 = _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7);
   alignas(32) int32_t index[8];
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
+  for (; i < n; i += 8) {
     __m256i su = _mm256_min_epi32(_mm256_max_epi32(vu, minU), maxU);
     vu = _mm256_add_epi32(vu, stepU);
     __m256i ix = _mm256_min_epi32(_mm256_srai_epi32(su, kFixedShift), lastPairX);
@@ -253,9 +251,6 @@ GD_AVX2 void bilinearRowAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du,
     __m256i r3v = filterColumns(columns, index, 6, _mm256_permutevar8x32_epi32(wx, pick3), interleave, round);
     __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r0v, r1v), _mm256_packs_epi32(r2v, r3v));
     storeu(out + i, _mm256_permutevar8x32_epi32(packed, order));
-  }
-  if (i < n) {
-    bilinearScalar(s, int32_t(uint32_t(u) + uint32_t(i) * uint32_t(du)), v, du, 0, n - i, out + i);
   }
 }
 

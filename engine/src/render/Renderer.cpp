@@ -202,7 +202,7 @@ bool copySpan(const DrawCmd& c, const raster::Kernels& k, int y, int xs, int xe,
 }
 
 void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::Kernels& k) {
-  uint32_t scratch[raster::kChunk];
+  uint32_t scratch[raster::kChunk + 8];
   int y0 = std::max(yBegin, c.y0), y1 = std::min(yEnd, c.y1);
   for (int y = y0; y < y1; ++y) {
     double yc = y + 0.5, xl = 0, xr = 0;
