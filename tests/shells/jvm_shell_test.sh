@@ -8,6 +8,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$javac" -d "$work/classes" "$activity/org/gumdrop/GameActivity.java" "$tests/JvmShellTest.java"
 
-mkdir -p "$work/data"
+mkdir -p "$work/data" "$work/data-nolink"
 GUMDROP_FIXED_STEP=1 GUMDROP_DATA="$work/data" \
-  "$java" -Djava.library.path="$libdir" -cp "$work/classes" JvmShellTest "$store" "$maker"
+  "$java" -Djava.library.path="$libdir" -cp "$work/classes" JvmShellTest "$store" "$maker" || exit 1
+
+# The same library under an activity class that lacks openURL.
+"$javac" -d "$work/nolink" "$tests/nolink/org/gumdrop/GameActivity.java" "$tests/JvmNoLinkTest.java"
+GUMDROP_FIXED_STEP=1 GUMDROP_DATA="$work/data-nolink" \
+  "$java" -Djava.library.path="$libdir" -cp "$work/nolink" JvmNoLinkTest

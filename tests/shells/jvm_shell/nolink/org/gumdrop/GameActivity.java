@@ -1,0 +1,18 @@
+// An activity class without openURL: the game must then do nothing when a link is tapped.
+package org.gumdrop;
+
+public class GameActivity {
+  static {
+    System.loadLibrary("gumdrop");
+  }
+
+  public static native void nativeInit(int width, int height);
+
+  public static native void nativeRender();
+
+  public static native void nativeTouchesBegin(int id, float x, float y);
+
+  public static native void nativeTouchesEnd(int id, float x, float y);
+
+  public static native String nativeSceneName();
+}
