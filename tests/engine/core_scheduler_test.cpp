@@ -107,13 +107,22 @@ TEST_F(SchedulerTest, DirectorPauseStopsTicksAndLeavesThePauseOutOfTheNextFrame)
   auto layer = stage();
   float total = 0;
   layer->schedule("t", [&](float dt) { total += dt; });
+  auto red = makeRef<Texture>(makeRef<Image>(1, 1), "red");
+  red->image().set(0, 0, Image::pack(255, 0, 0, 255));
+  auto cover = Sprite::createWithTexture(red);
+  cover->setAnchorPoint({0, 0});
+  cover->setScale(100);
+  layer->addChild(cover);
   frames(6);
   director().pause();
+  cover->setVisible(false);
   frames(60);
   EXPECT_NEAR(total, 0.1f, 1e-4);
+  EXPECT_EQ(director().frameBuffer().at(0, 0), Image::pack(255, 0, 0, 255)) << "nothing drawn while paused";
   director().resume();
   director().mainLoop(30.0f);  // a shell measuring wall time across the pause
   EXPECT_NEAR(total, 0.1f + 1.0f / 60, 1e-4);
+  EXPECT_EQ(director().frameBuffer().at(0, 0), Image::pack(0, 0, 0, 255));
 }
 
 TEST_F(SchedulerTest, CallbacksMayRemoveTheirNodeOrUnscheduleOthers) {

@@ -114,7 +114,8 @@ void Director::mainLoop(float dt) {
     scheduler_.tick(dt);
   }
   applySceneChange();
-  if (!ended_) drawScene();
+  // While paused the last frame stays on show.
+  if (!ended_ && !paused_) drawScene();
   ++frames_;
 }
 

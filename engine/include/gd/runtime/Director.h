@@ -62,7 +62,8 @@ class Director {
   Scene* runningScene() const { return running_.get(); }
   const std::vector<Ref<Scene>>& sceneStack() const { return stack_; }
 
-  // Frames, actions and timers stop; the first frame after resume() leaves the pause out.
+  // Drawing, actions and timers stop (frames still count, scene changes still apply); the
+  // first frame after resume() leaves the pause out.
   void pause();
   void resume();
   bool isPaused() const { return paused_; }
