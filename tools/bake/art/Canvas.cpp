@@ -287,6 +287,21 @@ void Canvas::text(const std::string& s, double cx, double cy, double size, Color
   cairo_new_path(cr_);
 }
 
+void Canvas::drawPicture(const Picture& p, double x, double y, double scale, cairo_operator_t op) {
+  int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, p.width);
+  cairo_surface_t* img = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(p.pixels.data())), CAIRO_FORMAT_ARGB32, p.width,
+      p.height, stride);
+  cairo_save(cr_);
+  cairo_translate(cr_, x, y);
+  cairo_scale(cr_, scale, scale);
+  cairo_set_source_surface(cr_, img, 0, 0);
+  cairo_set_operator(cr_, op);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+  cairo_surface_destroy(img);
+}
+
 Picture Canvas::finish() {
   cairo_surface_flush(surface_);
   Picture p;

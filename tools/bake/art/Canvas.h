@@ -32,6 +32,7 @@ class Canvas {
   cairo_t* cr() const { return cr_; }
   int width() const { return width_; }
   int height() const { return height_; }
+  const FontFace& font() const { return font_; }
 
   // Paths (each starts a new path).
   void roundRect(double x, double y, double w, double h, double r);
@@ -70,6 +71,11 @@ class Canvas {
 
   // A soft drop shadow of the current path, offset down-right; keeps the path.
   void shadow(double dx = 4, double dy = 6, double alpha = 0.25);
+
+  // Draws a finished picture with its top-left corner at (x, y), scaled, with an operator
+  // (CAIRO_OPERATOR_DEST_OVER puts it behind what is already drawn).
+  void drawPicture(const Picture& p, double x, double y, double scale = 1,
+                   cairo_operator_t op = CAIRO_OPERATOR_OVER);
 
   // The outline colour shared by every picture.
   static Color ink() { return Color::hex(0x4a2545); }

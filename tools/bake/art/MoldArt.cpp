@@ -27,11 +27,16 @@ void addMoldArt(Catalog& k) {
 void addChooserArt(Catalog& k) {
   for (int n = 1; n <= 6; ++n) {
     k.frame(kAtlasFront, "g" + std::to_string(n) + "-s.png", 240, 240, [n](Canvas& c) {
-      double f = 236.0 / kTrayW;
-      cairo_translate(c.cr(), 120 - kTrayW * f / 2, 120 - kTrayH * f / 2);
+      // The tray with an empty-looking candy body in its hollow, as the fill scenes start.
+      double f = 236.0 / kTrayW, left = 120 - kTrayW * f / 2, top = 120 - kTrayH * f / 2;
+      cairo_save(c.cr());
+      cairo_translate(c.cr(), left, top);
       cairo_scale(c.cr(), f, f);
-      paintCandy(c, n, kTrayW / 2.0, kTrayH / 2.0, kShape);
       paintTray(c, n, kTrayW / 2.0, kTrayH / 2.0, kTrayW, kTrayH, kShape);
+      cairo_restore(c.cr());
+      Canvas body(kCandySize, kCandySize, c.font());
+      paintCandy(body, n, kCandySize / 2.0, kCandySize / 2.0, kShape);
+      c.drawPicture(body.finish(), 120 - kCandySize * f / 2, 120 - kCandySize * f / 2, f, CAIRO_OPERATOR_DEST_OVER);
     });
   }
 }

@@ -131,10 +131,10 @@ void paintCandy(Canvas& c, int n, double cx, double cy, double s) {
   cairo_set_line_width(cr, 0.015 * s);
   cairo_new_path(cr);
   switch (n) {
-    case 1:
-      for (int i = 0; i < 3; ++i) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, cy, (0.12 + 0.11 * i) * s, M_PI * (0.2 + 0.4 * i), M_PI * (1.6 + 0.4 * i));
+    case 1:  // a lollipop swirl
+      for (int i = 0; i <= 120; ++i) {
+        double t = i / 120.0, a = t * 5 * M_PI, r = (0.02 + 0.36 * t) * s;
+        cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
       }
       cairo_stroke(cr);
       break;

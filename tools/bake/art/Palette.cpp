@@ -144,21 +144,25 @@ void iconPlay(Canvas& c, double cx, double cy, double s) {
 }
 
 void iconHand(Canvas& c, double cx, double cy, double s, double alpha) {
-  // A pointing finger with a cuff, drawn with soft colours.
+  // A pointing hand, tilted a little: index finger up, three folded fingers, the thumb
+  // across them, and a cuff.
   cairo_t* cr = c.cr();
-  Color skin = Color::hex(0xffd9b8, alpha), ink = Canvas::ink().withAlpha(alpha);
-  c.roundRect(cx - 0.12 * s, cy - 0.5 * s, 0.24 * s, 0.6 * s, 0.12 * s);
-  c.fill(skin);
-  c.outline(5, ink);
-  cairo_new_path(cr);
-  c.roundRect(cx - 0.3 * s, cy - 0.05 * s, 0.6 * s, 0.45 * s, 0.18 * s);
-  c.fill(skin);
-  c.outline(5, ink);
-  cairo_new_path(cr);
-  c.roundRect(cx - 0.32 * s, cy + 0.38 * s, 0.64 * s, 0.14 * s, 0.05 * s);
-  c.fill(Color::hex(0x3fb6f0, alpha));
-  c.outline(5, ink);
-  cairo_new_path(cr);
+  Color skin = Color::hex(0xffd9b8, alpha), shade = Color::hex(0xf0b890, alpha), ink = Canvas::ink().withAlpha(alpha);
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, -12 * M_PI / 180);
+  auto part = [&](double x, double y, double w, double h, double r, Color col) {
+    c.roundRect(x * s, y * s, w * s, h * s, r * s);
+    c.fill(col);
+    c.outline(4, ink);
+    cairo_new_path(cr);
+  };
+  part(-0.1, -0.52, 0.2, 0.62, 0.1, skin);   // index finger
+  part(-0.3, -0.06, 0.6, 0.46, 0.16, skin);  // palm
+  for (int i = 0; i < 3; ++i) part(-0.06 + i * 0.12, -0.1, 0.13, 0.2, 0.06, skin);  // folded fingers
+  part(-0.36, 0.0, 0.24, 0.16, 0.08, shade);  // thumb
+  part(-0.3, 0.36, 0.6, 0.14, 0.05, Color::hex(0x3fb6f0, alpha));  // cuff
+  cairo_restore(cr);
 }
 
 void sparkle(Canvas& c, double cx, double cy, double r, Color col) {
