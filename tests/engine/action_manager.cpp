@@ -195,6 +195,22 @@ TEST_F(ActionManagerTest, CallbackStopsActionsOfOtherTargets) {
   EXPECT_NEAR(first->position().x, 30, 1e-4);
 }
 
+TEST_F(ActionManagerTest, CallbackStopsEverything) {
+  bool destroyed = false;
+  auto first = Probe::create(manager, &destroyed);
+  auto second = Node::create();
+  manager.addAction(
+      Sequence::create({CallFunc::create([&] { manager.removeAllActions(); }), MoveBy::create(1, {60, 0})}),
+      first, false);
+  manager.addAction(MoveBy::create(1, {60, 0}), second, false);
+  first.reset();
+  manager.update(0.5f);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(second->position().x, 0.0f);
+  EXPECT_EQ(manager.numberOfTargets(), 0u);
+  EXPECT_EQ(second->refCount(), 1);
+}
+
 TEST_F(ActionManagerTest, CallbackStopsAnotherActionOfTheSameNode) {
   auto node = Node::create();
   auto turn = RotateBy::create(1, 60);

@@ -34,7 +34,7 @@ float timeLeftOver(double elapsed, double end) {
 }
 
 void ActionInterval::advanceTo(double elapsed) {
-  if (isDone()) {
+  if (elapsed >= duration_ - kActionTimeEpsilon) {
     update(1);
   } else {
     update(static_cast<float>(std::clamp(elapsed / duration_, 0.0, 1.0)));

@@ -40,8 +40,9 @@ void ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
   action->startWithTarget(target);
 }
 
-// Empties the slot first and stops the action afterwards, so that whatever stopping or releasing
-// does sees the manager in a consistent state.
+// Empties the slot first and stops the action afterwards, so that whatever stopping does sees
+// the manager in a consistent state. During update() the action and the target are parked
+// until the loop is over, because the loop or a call-back up the stack may still use them.
 void ActionManager::removeAt(Entry& entry, size_t slot) {
   Ref<Action> action = std::move(entry.actions[slot]);
   --entry.live;
@@ -56,10 +57,12 @@ void ActionManager::removeAt(Entry& entry, size_t slot) {
     retire(entry);
   }
   action->stop();
+  if (updating_) {
+    graveyard_.push_back(std::move(action));
+    if (hold) graveyard_.push_back(std::move(hold));
+  }
 }
 
-// Takes the entry out of the index at once, so that a new node at the same address gets a fresh
-// entry; the slot itself goes at the next compaction.
 void ActionManager::retire(Entry& entry) {
   index_.erase(entry.target);
   entry.target = nullptr;
@@ -83,6 +86,12 @@ void ActionManager::compact() {
 }
 
 void ActionManager::removeAllActions() {
+  if (updating_) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].target) removeAllActionsFromTarget(entries_[i].target);
+    }
+    return;
+  }
   std::vector<Entry> old;
   old.swap(entries_);
   index_.clear();
@@ -105,6 +114,12 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
   retire(*entry);
   for (auto& a : removed) {
     if (a) a->stop();
+  }
+  if (updating_) {
+    for (auto& a : removed) {
+      if (a) graveyard_.push_back(std::move(a));
+    }
+    graveyard_.push_back(std::move(hold));
   }
 }
 
@@ -165,22 +180,30 @@ void ActionManager::update(float dt) {
   dt = std::max(dt, 0.0f);
   updating_ = true;
   // Entries and actions added during this loop lie beyond these bounds and wait for the next tick.
+  // Nothing is released during the loop (see removeAt), so plain pointers stay valid.
   const size_t targets = entries_.size();
   for (size_t i = 0; i < targets; ++i) {
     if (!entries_[i].target || entries_[i].paused) continue;
-    Ref<RefCounted> keepTarget = entries_[i].hold;
     const size_t count = entries_[i].actions.size();
-    for (size_t j = 0; j < count && j < entries_[i].actions.size(); ++j) {
-      Ref<Action> action = entries_[i].actions[j];
+    for (size_t j = 0; j < count; ++j) {
+      Action* action = entries_[i].actions[j].get();
       if (!action) continue;
       action->step(dt);
       Entry& e = entries_[i];  // the vector may have grown during the step
-      if (e.actions.size() > j && e.actions[j] == action && action->isDone()) removeAt(e, j);
+      if (!e.target) break;
+      if (e.actions[j].get() == action && action->isDone()) removeAt(e, j);
       if (!entries_[i].target || entries_[i].paused) break;
     }
   }
   updating_ = false;
   if (needsCompaction_) compact();
+  if (!graveyard_.empty()) {
+    // Releasing may destroy nodes, whose clean-up may call back into the manager.
+    std::vector<Ref<RefCounted>> dead;
+    dead.swap(graveyard_);
+    dead.clear();
+    if (graveyard_.capacity() == 0) graveyard_.swap(dead);
+  }
 }
 
 }  // namespace gd

@@ -5,19 +5,20 @@
 namespace gd {
 
 Ref<Sequence> Sequence::create(std::vector<Ref<FiniteTimeAction>> actions) {
-  std::erase(actions, nullptr);
-  std::vector<double> ends;
-  ends.reserve(actions.size());
+  std::vector<Part> parts;
+  parts.reserve(actions.size());
   double total = 0;
-  for (auto& a : actions) ends.push_back(total += a->duration());
-  return Ref<Sequence>(new Sequence(std::move(actions), std::move(ends), total));
+  for (auto& a : actions) {
+    if (!a) continue;
+    double begin = total;
+    total += a->duration();
+    parts.push_back({std::move(a), begin, total});
+  }
+  return Ref<Sequence>(new Sequence(std::move(parts), total));
 }
 
-Sequence::Sequence(std::vector<Ref<FiniteTimeAction>> actions, std::vector<double> ends, double total)
-    : ActionInterval(static_cast<float>(total)),
-      actions_(std::move(actions)),
-      ends_(std::move(ends)),
-      total_(total) {}
+Sequence::Sequence(std::vector<Part> parts, double total)
+    : ActionInterval(static_cast<float>(total)), parts_(std::move(parts)), total_(total) {}
 
 void Sequence::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -26,12 +27,12 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-  if (currentStarted_ && current_ < actions_.size()) actions_[current_]->stop();
+  if (currentStarted_ && current_ < parts_.size()) parts_[current_].action->stop();
   currentStarted_ = false;
   ActionInterval::stop();
 }
 
-bool Sequence::isDone() const { return current_ >= actions_.size(); }
+bool Sequence::isDone() const { return current_ >= parts_.size(); }
 
 float Sequence::leftover() const { return timeLeftOver(elapsed_, total_); }
 
@@ -40,15 +41,15 @@ void Sequence::update(float t) { seek(t * total_); }
 void Sequence::advanceTo(double elapsed) { seek(elapsed); }
 
 void Sequence::seek(double time) {
-  while (target_ && current_ < actions_.size()) {
-    FiniteTimeAction* a = actions_[current_].get();
+  while (target_ && current_ < parts_.size()) {
+    const Part& part = parts_[current_];
+    FiniteTimeAction* a = part.action.get();
     if (!currentStarted_) {
       a->startWithTarget(target_);
       currentStarted_ = true;
     }
-    if (time < ends_[current_] - kActionTimeEpsilon) {
-      double begin = current_ == 0 ? 0 : ends_[current_ - 1];
-      double local = time - begin > kActionTimeEpsilon ? time - begin : 0;
+    if (time < part.end - kActionTimeEpsilon) {
+      double local = time - part.begin > kActionTimeEpsilon ? time - part.begin : 0;
       a->update(static_cast<float>(std::clamp(local / a->duration(), 0.0, 1.0)));
       return;
     }

@@ -61,6 +61,7 @@ class ActionManager {
 
   std::vector<Entry> entries_;
   std::unordered_map<const Node*, size_t> index_;
+  std::vector<Ref<RefCounted>> graveyard_;  // removed during update(), released after it
   bool updating_ = false;
   bool needsCompaction_ = false;
 };

@@ -25,11 +25,15 @@ class Sequence : public ActionInterval {
   void advanceTo(double elapsed) override;
 
  private:
-  Sequence(std::vector<Ref<FiniteTimeAction>> actions, std::vector<double> ends, double total);
+  struct Part {
+    Ref<FiniteTimeAction> action;
+    double begin, end;  // within the sequence
+  };
+
+  Sequence(std::vector<Part> parts, double total);
   void seek(double time);
 
-  std::vector<Ref<FiniteTimeAction>> actions_;
-  std::vector<double> ends_;  // end time of each part within the sequence
+  std::vector<Part> parts_;
   double total_;
   size_t current_ = 0;
   bool currentStarted_ = false;
