@@ -631,8 +631,8 @@ void addKitchenArt(Catalog& k) {
   k.frame(kAtlasKitchen, "bt_Juice_Normal.png", 130, 124, [](Canvas& c) { juiceButton(c, false); });
   k.frame(kAtlasKitchen, "bt_Juice_Tapped.png", 130, 124, [](Canvas& c) { juiceButton(c, true); });
   k.frame(kAtlasKitchen, "juiceLine.png", 660, 24, juiceLine);
-  k.frame(kAtlasKitchen, "timer.png", 400, 400, timerFace);
-  k.frame(kAtlasKitchen, "timer-arm.png", 60, 320, timerArm);
+  k.frame(kAtlasFinish, "timer.png", 400, 400, timerFace);
+  k.frame(kAtlasFinish, "timer-arm.png", 60, 320, timerArm);
 }
 
 }  // namespace bake

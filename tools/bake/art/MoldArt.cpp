@@ -36,7 +36,8 @@ void addChooserArt(Catalog& k) {
       cairo_restore(c.cr());
       Canvas body(kCandySize, kCandySize, c.font());
       paintCandy(body, n, kCandySize / 2.0, kCandySize / 2.0, kShape);
-      c.drawPicture(body.finish(), 120 - kCandySize * f / 2, 120 - kCandySize * f / 2, f, CAIRO_OPERATOR_DEST_OVER);
+      c.drawPicture(body.finish(), 120 - kCandySize * f / 2, 120 - kCandySize * f / 2, f,
+                    CAIRO_OPERATOR_DEST_OVER);
     });
   }
 }

@@ -147,7 +147,8 @@ void iconHand(Canvas& c, double cx, double cy, double s, double alpha) {
   // A pointing hand, tilted a little: index finger up, three folded fingers, the thumb
   // across them, and a cuff.
   cairo_t* cr = c.cr();
-  Color skin = Color::hex(0xffd9b8, alpha), shade = Color::hex(0xf0b890, alpha), ink = Canvas::ink().withAlpha(alpha);
+  Color skin = Color::hex(0xffd9b8, alpha), shade = Color::hex(0xf0b890, alpha),
+        ink = Canvas::ink().withAlpha(alpha);
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
   cairo_rotate(cr, -12 * M_PI / 180);
@@ -157,11 +158,11 @@ void iconHand(Canvas& c, double cx, double cy, double s, double alpha) {
     c.outline(4, ink);
     cairo_new_path(cr);
   };
-  part(-0.1, -0.52, 0.2, 0.62, 0.1, skin);   // index finger
-  part(-0.3, -0.06, 0.6, 0.46, 0.16, skin);  // palm
+  part(-0.1, -0.52, 0.2, 0.62, 0.1, skin);                                          // index finger
+  part(-0.3, -0.06, 0.6, 0.46, 0.16, skin);                                         // palm
   for (int i = 0; i < 3; ++i) part(-0.06 + i * 0.12, -0.1, 0.13, 0.2, 0.06, skin);  // folded fingers
-  part(-0.36, 0.0, 0.24, 0.16, 0.08, shade);  // thumb
-  part(-0.3, 0.36, 0.6, 0.14, 0.05, Color::hex(0x3fb6f0, alpha));  // cuff
+  part(-0.36, 0.0, 0.24, 0.16, 0.08, shade);                                        // thumb
+  part(-0.3, 0.36, 0.6, 0.14, 0.05, Color::hex(0x3fb6f0, alpha));                   // cuff
   cairo_restore(cr);
 }
 

@@ -20,7 +20,7 @@ bool contains(const FreeRect& a, const FreeRect& b) {
 
 class MaxRects {
  public:
-  explicit MaxRects(int size) { free_.push_back({0, 0, size, size}); }
+  MaxRects(int w, int h) { free_.push_back({0, 0, w, h}); }
 
   // Finds a place for w x h (or h x w); false when nothing fits.
   bool insert(int w, int h, int* outX, int* outY, bool* outRotated) {
@@ -133,17 +133,42 @@ bool packAtlas(const std::vector<AtlasInput>& inputs, int maxSize, AtlasPage* pa
     if (aa != ab) return aa > ab;
     return frames[a].name < frames[b].name;
   });
-  MaxRects bins(maxSize);
+  // Try page shapes from small to large and keep the smallest that takes every frame.
+  long area = 0;
+  for (const PackedFrame& f : frames) area += static_cast<long>(f.w + kPadding) * (f.h + kPadding);
+  std::vector<std::pair<int, int>> shapes;
+  for (int w = 128; w <= maxSize; w += 128)
+    for (int h = 128; h <= maxSize; h += 128)
+      if (static_cast<long>(w) * h >= area) shapes.push_back({w, h});
+  if (shapes.empty() || shapes.back() != std::pair{maxSize, maxSize}) shapes.push_back({maxSize, maxSize});
+  std::stable_sort(shapes.begin(), shapes.end(), [](auto a, auto b) {
+    long aa = static_cast<long>(a.first) * a.second, ab = static_cast<long>(b.first) * b.second;
+    if (aa != ab) return aa < ab;
+    return std::max(a.first, a.second) < std::max(b.first, b.second);
+  });
   int usedW = 0, usedH = 0;
-  for (size_t i : order) {
-    PackedFrame& f = frames[i];
-    if (!bins.insert(f.w + kPadding, f.h + kPadding, &f.x, &f.y, &f.rotated)) {
-      *error = "frame " + f.name + " does not fit into a " + std::to_string(maxSize) + " page";
-      return false;
+  bool packed = false;
+  std::string lastMissing;
+  for (auto [bw, bh] : shapes) {
+    MaxRects bins(bw, bh);
+    usedW = usedH = 0;
+    packed = true;
+    for (size_t i : order) {
+      PackedFrame& f = frames[i];
+      if (!bins.insert(f.w + kPadding, f.h + kPadding, &f.x, &f.y, &f.rotated)) {
+        packed = false;
+        lastMissing = f.name;
+        break;
+      }
+      int sw = f.rotated ? f.h : f.w, sh = f.rotated ? f.w : f.h;
+      usedW = std::max(usedW, f.x + sw);
+      usedH = std::max(usedH, f.y + sh);
     }
-    int sw = f.rotated ? f.h : f.w, sh = f.rotated ? f.w : f.h;
-    usedW = std::max(usedW, f.x + sw);
-    usedH = std::max(usedH, f.y + sh);
+    if (packed) break;
+  }
+  if (!packed) {
+    *error = "frame " + lastMissing + " does not fit into a " + std::to_string(maxSize) + " page";
+    return false;
   }
   page->width = (usedW + 7) / 8 * 8;
   page->height = (usedH + 7) / 8 * 8;
