@@ -167,15 +167,21 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-double timeRuns(int runs, const std::function<void()>& frame) {
-  frame();  // warm caches and lazy set-up
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    frame();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return median(ms);
+// Medians of each contender's frame time; the contenders take turns in every round so that
+// changes in the machine's load touch them all alike.
+std::vector<double> timeRuns(int runs, const std::vector<std::function<void()>>& contenders) {
+  std::vector<std::vector<double>> ms(contenders.size());
+  for (const auto& frame : contenders) frame();  // warm caches and lazy set-up
+  for (int i = 0; i < runs; ++i)
+    for (size_t c = 0; c < contenders.size(); ++c) {
+      auto t0 = std::chrono::steady_clock::now();
+      contenders[c]();
+      ms[c].push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+  std::vector<double> medians;
+  for (auto& m : ms) medians.push_back(median(m));
+  return medians;
 }
 
 void drawOurs(gd::Renderer& r, const Scene& s, Image& fb) {
@@ -316,39 +322,40 @@ int main(int argc, char** argv) {
   for (const FrameSpec& f : frames) {
     Scene scene = makeScene(f.w, f.h);
     Image fb(f.w, f.h), peerFb(f.w, f.h);
-    gd::Renderer ours;
-    double oursMs = timeRuns(runs, [&] { drawOurs(ours, scene, fb); });
-    if (!dump.empty()) gd::writePNG(fb, dump + "/frame_" + f.name + "_ours.png");
+    gd::Renderer ours, banded;
+    banded.setThreadCount(threads);
+    Image bandedFb(f.w, f.h), sdlFb(f.w, f.h);
+    std::vector<std::function<void()>> contenders{[&] { drawOurs(ours, scene, fb); }};
+    if (!oursOnly) contenders.push_back([&] { drawOurs(banded, scene, bandedFb); });
+    PixmanPeer pixman(scene, peerFb);
+    SdlPeer sdl(scene, sdlFb);
+    if (!oursOnly) contenders.push_back([&] { pixman.draw(scene); });
+    if (!oursOnly && sdl.renderer) contenders.push_back([&] { sdl.draw(scene); });
+    std::vector<double> ms = timeRuns(runs, contenders);
+    double oursMs = ms[0];
+    if (!dump.empty()) {
+      gd::writePNG(fb, dump + "/frame_" + f.name + "_ours.png");
+      gd::writePNG(peerFb, dump + "/frame_" + f.name + "_pixman.png");
+      gd::writePNG(sdlFb, dump + "/frame_" + f.name + "_sdl2.png");
+    }
     if (oursOnly) {
-      std::printf("frame=%s ours_ms=%.3f ns_per_pixel=%.3f\n", f.name, oursMs, oursMs * 1e6 / scene.drawnPixels);
+      std::printf("frame=%s ours_ms=%.3f ns_per_pixel=%.3f\n", f.name, oursMs,
+                  oursMs * 1e6 / scene.drawnPixels);
       continue;
     }
-
-    PixmanPeer pixman(scene, peerFb);
-    double pixmanMs = timeRuns(runs, [&] { pixman.draw(scene); });
-    if (!dump.empty()) gd::writePNG(peerFb, dump + "/frame_" + f.name + "_pixman.png");
-    std::printf("frame=%s peer=pixman ours_ms=%.3f peer_ms=%.3f ratio=%.2f\n", f.name, oursMs, pixmanMs,
-                pixmanMs / oursMs);
-
-    SdlPeer sdl(scene, peerFb);
+    std::printf("frame=%s peer=pixman ours_ms=%.3f peer_ms=%.3f ratio=%.2f\n", f.name, oursMs, ms[2],
+                ms[2] / oursMs);
     if (sdl.renderer) {
-      double sdlMs = timeRuns(runs, [&] { sdl.draw(scene); });
-      if (!dump.empty()) gd::writePNG(peerFb, dump + "/frame_" + f.name + "_sdl2.png");
-      std::printf("frame=%s peer=sdl2 ours_ms=%.3f peer_ms=%.3f ratio=%.2f\n", f.name, oursMs, sdlMs,
-                  sdlMs / oursMs);
+      std::printf("frame=%s peer=sdl2 ours_ms=%.3f peer_ms=%.3f ratio=%.2f\n", f.name, oursMs, ms[3],
+                  ms[3] / oursMs);
     } else {
       std::printf("frame=%s peer=sdl2 unavailable: %s\n", f.name, SDL_GetError());
     }
     std::printf("frame=%s ns_per_pixel=%.3f drawn_pixels=%.0f\n", f.name, oursMs * 1e6 / scene.drawnPixels,
                 scene.drawnPixels);
-
-    gd::Renderer banded;
-    banded.setThreadCount(threads);
-    Image bandedFb(f.w, f.h);
-    double bandedMs = timeRuns(runs, [&] { drawOurs(banded, scene, bandedFb); });
     bool same = std::equal(fb.data(), fb.data() + size_t(f.w) * f.h, bandedFb.data());
-    std::printf("frame=%s threads=%d ours_ms=%.3f speedup=%.2f same_bytes=%s\n", f.name, threads, bandedMs,
-                oursMs / bandedMs, same ? "yes" : "no");
+    std::printf("frame=%s threads=%d ours_ms=%.3f speedup=%.2f same_bytes=%s\n", f.name, threads, ms[1],
+                oursMs / ms[1], same ? "yes" : "no");
   }
   return 0;
 }

@@ -36,7 +36,8 @@ struct Kernels {
   // out[i] = bilinear sample at (u + i*du, v + i*dv), texel centres at whole coordinates. out
   // has room for n rounded up to a multiple of 8; the entries past n are scratch.
   void (*bilinear)(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out);
-  // Multiplies every channel by the matching channel of `color` (0xAARRGGBB) / 255.
+  // Multiplies every channel by the matching channel of `color` (0xAARRGGBB) / 255; px has room
+  // for n rounded up to a multiple of 8.
   void (*modulate)(uint32_t* px, int n, uint32_t color);
   void (*over)(const uint32_t* src, uint32_t* dst, int n);       // ONE, ONE_MINUS_SRC_ALPHA
   void (*alphaOver)(const uint32_t* src, uint32_t* dst, int n);  // SRC_ALPHA, ONE_MINUS_SRC_ALPHA

@@ -135,10 +135,6 @@ GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t d
   const __m256i lastPairX = _mm256_set1_epi32(s.right - 1), lastPairY = _mm256_set1_epi32(s.bottom - 1);
   const __m256i stride = _mm256_set1_epi32(s.stride);
   const __m256i w128 = _mm256_set1_epi32(128 | (128 << 16)), c128 = _mm256_set1_epi32(128);
-  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-  const __m256i pick[4] = {
-      _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
-      _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
   alignas(32) int32_t offsets[8];
   int i = 0;
   for (; i < n; i += 8) {
@@ -156,8 +152,8 @@ GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t d
     __m256i q[4];
     __m256i any = _mm256_setzero_si256();
     for (int k = 0; k < 4; ++k) {
-      q[k] = _mm256_set_m128i(texelQuad(s.texels + offsets[2 * k + 1], s.stride),
-                              texelQuad(s.texels + offsets[2 * k], s.stride));
+      q[k] = _mm256_set_m128i(texelQuad(s.texels + offsets[k + 4], s.stride),
+                              texelQuad(s.texels + offsets[k], s.stride));
       any = _mm256_or_si256(any, q[k]);
     }
     if (_mm256_testz_si256(any, any)) {
@@ -167,19 +163,24 @@ GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t d
     __m256i wyB = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
     __m256i wyT = _mm256_sub_epi16(w128, wyB);
     __m256i wx = _mm256_or_si256(_mm256_sub_epi32(c128, fx), _mm256_slli_epi32(fx, 16));
-    __m256i r[4];
-    for (int k = 0; k < 4; ++k)
-      r[k] = filterPair(q[k], _mm256_permutevar8x32_epi32(wyT, pick[k]),
-                        _mm256_permutevar8x32_epi32(wyB, pick[k]), _mm256_permutevar8x32_epi32(wx, pick[k]));
-    __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3]));
-    storeu(out + i, _mm256_permutevar8x32_epi32(packed, order));
+    // Pixel k sits in the low lane and pixel k + 4 in the high one, so in-lane shuffles spread
+    // the weights and the packs come out in pixel order.
+    __m256i r0 = filterPair(q[0], _mm256_shuffle_epi32(wyT, 0x00), _mm256_shuffle_epi32(wyB, 0x00),
+                            _mm256_shuffle_epi32(wx, 0x00));
+    __m256i r1 = filterPair(q[1], _mm256_shuffle_epi32(wyT, 0x55), _mm256_shuffle_epi32(wyB, 0x55),
+                            _mm256_shuffle_epi32(wx, 0x55));
+    __m256i r2 = filterPair(q[2], _mm256_shuffle_epi32(wyT, 0xAA), _mm256_shuffle_epi32(wyB, 0xAA),
+                            _mm256_shuffle_epi32(wx, 0xAA));
+    __m256i r3 = filterPair(q[3], _mm256_shuffle_epi32(wyT, 0xFF), _mm256_shuffle_epi32(wyB, 0xFF),
+                            _mm256_shuffle_epi32(wx, 0xFF));
+    storeu(out + i, _mm256_packus_epi16(_mm256_packs_epi32(r0, r1), _mm256_packs_epi32(r2, r3)));
   }
 }
 
-// Pixels k and k + 1 filtered horizontally from their column pairs.
+// Pixels k (low lane) and k + 4 (high lane) filtered horizontally from their column pairs.
 GD_AVX2 inline __m256i filterColumns(const uint16_t* columns, const int32_t* index, int k, __m256i w,
                                      __m256i interleave, __m256i round) {
-  __m256i v = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + index[k + 1] * 4)),
+  __m256i v = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + index[k + 4] * 4)),
                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + index[k] * 4)));
   __m256i r = _mm256_madd_epi16(_mm256_shuffle_epi8(v, interleave), w);
   return _mm256_srli_epi32(_mm256_add_epi32(r, round), 14);
@@ -229,13 +230,8 @@ GD_AVX2 void bilinearRowAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du,
   const __m256i minU = _mm256_set1_epi32(s.minU), maxU = _mm256_set1_epi32(s.maxU);
   const __m256i lastPairX = _mm256_set1_epi32(s.right - 1), firstX = _mm256_set1_epi32(first);
   const __m256i c128 = _mm256_set1_epi32(128), round = _mm256_set1_epi32(8192);
-  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
   const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8,
                                               9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
-  const __m256i pick0 = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1),
-                pick1 = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
-  const __m256i pick2 = _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5),
-                pick3 = _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7);
   alignas(32) int32_t index[8];
   int i = 0;
   for (; i < n; i += 8) {
@@ -245,12 +241,11 @@ GD_AVX2 void bilinearRowAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du,
     __m256i fx = _mm256_srli_epi32(_mm256_sub_epi32(su, _mm256_slli_epi32(ix, kFixedShift)), 9);
     _mm256_store_si256(reinterpret_cast<__m256i*>(index), _mm256_sub_epi32(ix, firstX));
     __m256i wx = _mm256_or_si256(_mm256_sub_epi32(c128, fx), _mm256_slli_epi32(fx, 16));
-    __m256i r0v = filterColumns(columns, index, 0, _mm256_permutevar8x32_epi32(wx, pick0), interleave, round);
-    __m256i r1v = filterColumns(columns, index, 2, _mm256_permutevar8x32_epi32(wx, pick1), interleave, round);
-    __m256i r2v = filterColumns(columns, index, 4, _mm256_permutevar8x32_epi32(wx, pick2), interleave, round);
-    __m256i r3v = filterColumns(columns, index, 6, _mm256_permutevar8x32_epi32(wx, pick3), interleave, round);
-    __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r0v, r1v), _mm256_packs_epi32(r2v, r3v));
-    storeu(out + i, _mm256_permutevar8x32_epi32(packed, order));
+    __m256i r0v = filterColumns(columns, index, 0, _mm256_shuffle_epi32(wx, 0x00), interleave, round);
+    __m256i r1v = filterColumns(columns, index, 1, _mm256_shuffle_epi32(wx, 0x55), interleave, round);
+    __m256i r2v = filterColumns(columns, index, 2, _mm256_shuffle_epi32(wx, 0xAA), interleave, round);
+    __m256i r3v = filterColumns(columns, index, 3, _mm256_shuffle_epi32(wx, 0xFF), interleave, round);
+    storeu(out + i, _mm256_packus_epi16(_mm256_packs_epi32(r0v, r1v), _mm256_packs_epi32(r2v, r3v)));
   }
 }
 
@@ -270,13 +265,12 @@ GD_AVX2 void modulateAvx2(uint32_t* px, int n, uint32_t color) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(int32_t(color)), zero);
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
+  for (; i < n; i += 8) {
     __m256i p = loadu(px + i);
     __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), c));
     __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), c));
     storeu(px + i, _mm256_packus_epi16(lo, hi));
   }
-  modulateScalar(px + i, n - i, color);
 }
 
 GD_AVX2 void overAvx2(const uint32_t* src, uint32_t* dst, int n) {

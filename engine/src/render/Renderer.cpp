@@ -49,7 +49,7 @@ struct ClipBox {
 
 int32_t toFixed(double v) {
   v = std::clamp(v * 65536.0, -1073741824.0, 1073741824.0);
-  return int32_t(std::llround(v));
+  return int32_t(v < 0 ? v - 0.5 : v + 0.5);
 }
 
 bool finite(const Affine& m) {
