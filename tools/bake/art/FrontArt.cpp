@@ -247,9 +247,9 @@ void pathButton(Canvas& c, Color base, const std::string& label, bool instant) {
 void textButton(Canvas& c, Color base, const std::string& label, int icon) {
   double w = c.width(), h = c.height();
   pillButton(c, 5, 5, w - 12, h - 14, base);
-  fitText(c, label, w * 0.42, h / 2 - 6, 44, w * 0.56, kWhite, 7);
-  if (icon == 0) iconArrow(c, w * 0.82, h / 2 - 4, 44, true);
-  if (icon == 1) iconCheck(c, w * 0.82, h / 2 - 4, 40);
+  fitText(c, label, w * 0.4, h / 2 - 6, 40, w * 0.5, kWhite, 7);
+  if (icon == 0) iconArrow(c, w * 0.8, h / 2 - 4, 38, true);
+  if (icon == 1) iconCheck(c, w * 0.8, h / 2 - 4, 34);
 }
 
 void scrollHint(Canvas& c) {

@@ -104,16 +104,17 @@ void iconReplay(Canvas& c, double cx, double cy, double s) {
   cairo_t* cr = c.cr();
   cairo_new_path(cr);
   double r = 0.3 * s, t = 0.1 * s;
-  cairo_arc(cr, cx, cy, r + t, -M_PI * 0.35, M_PI * 1.25);
-  cairo_arc_negative(cr, cx, cy, r - t, M_PI * 1.25, -M_PI * 0.35);
+  cairo_arc(cr, cx, cy, r + t, -M_PI * 0.45, M_PI * 1.2);
+  cairo_arc_negative(cr, cx, cy, r - t, M_PI * 1.2, -M_PI * 0.45);
   cairo_close_path(cr);
   whiteShape(c, 3);
-  // Arrow head at the open end.
-  double a = -M_PI * 0.35, px = cx + r * std::cos(a), py = cy + r * std::sin(a);
+  // Arrow head at the end of the ring, pointing on round it (clockwise).
+  double a = M_PI * 1.25, px = cx + r * std::cos(a), py = cy + r * std::sin(a);
+  double tx = -std::sin(a), ty = std::cos(a), nx = std::cos(a), ny = std::sin(a);
   cairo_new_path(cr);
-  cairo_move_to(cr, px - 0.22 * s, py - 0.08 * s);
-  cairo_line_to(cr, px + 0.16 * s, py - 0.2 * s);
-  cairo_line_to(cr, px + 0.1 * s, py + 0.2 * s);
+  cairo_move_to(cr, px + tx * 0.2 * s, py + ty * 0.2 * s);
+  cairo_line_to(cr, px + nx * 0.2 * s - tx * 0.02 * s, py + ny * 0.2 * s - ty * 0.02 * s);
+  cairo_line_to(cr, px - nx * 0.2 * s - tx * 0.02 * s, py - ny * 0.2 * s - ty * 0.02 * s);
   cairo_close_path(cr);
   whiteShape(c, 3);
 }
