@@ -177,11 +177,14 @@ GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t d
   }
 }
 
-// Pixels k (low lane) and k + 4 (high lane) filtered horizontally from their column pairs.
-GD_AVX2 inline __m256i filterColumns(const uint16_t* columns, const int32_t* index, int k, __m256i w,
-                                     __m256i interleave, __m256i round) {
-  __m256i v = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + index[k + 4] * 4)),
-                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + index[k] * 4)));
+// The column pairs of pixels k (low lane) and k + 4 (high lane).
+GD_AVX2 inline __m256i columnPairs(const uint16_t* columns, const int32_t* index, int k) {
+  return _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + index[k + 4] * 4)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + index[k] * 4)));
+}
+
+// Filters column pairs horizontally with each lane's (128 - fx, fx) weights.
+GD_AVX2 inline __m256i filterColumns(__m256i v, __m256i w, __m256i interleave, __m256i round) {
   __m256i r = _mm256_madd_epi16(_mm256_shuffle_epi8(v, interleave), w);
   return _mm256_srli_epi32(_mm256_add_epi32(r, round), 14);
 }
@@ -241,10 +244,17 @@ GD_AVX2 void bilinearRowAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du,
     __m256i fx = _mm256_srli_epi32(_mm256_sub_epi32(su, _mm256_slli_epi32(ix, kFixedShift)), 9);
     _mm256_store_si256(reinterpret_cast<__m256i*>(index), _mm256_sub_epi32(ix, firstX));
     __m256i wx = _mm256_or_si256(_mm256_sub_epi32(c128, fx), _mm256_slli_epi32(fx, 16));
-    __m256i r0v = filterColumns(columns, index, 0, _mm256_shuffle_epi32(wx, 0x00), interleave, round);
-    __m256i r1v = filterColumns(columns, index, 1, _mm256_shuffle_epi32(wx, 0x55), interleave, round);
-    __m256i r2v = filterColumns(columns, index, 2, _mm256_shuffle_epi32(wx, 0xAA), interleave, round);
-    __m256i r3v = filterColumns(columns, index, 3, _mm256_shuffle_epi32(wx, 0xFF), interleave, round);
+    __m256i v0 = columnPairs(columns, index, 0), v1 = columnPairs(columns, index, 1);
+    __m256i v2 = columnPairs(columns, index, 2), v3 = columnPairs(columns, index, 3);
+    __m256i any = _mm256_or_si256(_mm256_or_si256(v0, v1), _mm256_or_si256(v2, v3));
+    if (_mm256_testz_si256(any, any)) {
+      storeu(out + i, _mm256_setzero_si256());
+      continue;
+    }
+    __m256i r0v = filterColumns(v0, _mm256_shuffle_epi32(wx, 0x00), interleave, round);
+    __m256i r1v = filterColumns(v1, _mm256_shuffle_epi32(wx, 0x55), interleave, round);
+    __m256i r2v = filterColumns(v2, _mm256_shuffle_epi32(wx, 0xAA), interleave, round);
+    __m256i r3v = filterColumns(v3, _mm256_shuffle_epi32(wx, 0xFF), interleave, round);
     storeu(out + i, _mm256_packus_epi16(_mm256_packs_epi32(r0v, r1v), _mm256_packs_epi32(r2v, r3v)));
   }
 }
