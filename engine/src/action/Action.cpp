@@ -22,7 +22,7 @@ void ActionInterval::startWithTarget(Node* target) {
 bool ActionInterval::isDone() const { return elapsed_ >= duration_ - kActionTimeEpsilon; }
 
 void ActionInterval::step(float dt) {
-  elapsed_ += std::max(dt, 0.0f);
+  if (dt > 0) elapsed_ += dt;
   advanceTo(elapsed_);
 }
 
@@ -50,7 +50,7 @@ void ActionInstant::startWithTarget(Node* target) {
 void ActionInstant::step(float dt) {
   if (done_) return;
   done_ = true;
-  leftover_ = std::max(dt, 0.0f);
+  leftover_ = dt > 0 ? dt : 0;
   update(1);
 }
 

@@ -177,7 +177,7 @@ int ActionManager::numberOfRunningActionsInTarget(Node* target) const {
 
 void ActionManager::update(float dt) {
   if (updating_) return;  // a nested tick from inside a call-back would step actions twice
-  dt = std::max(dt, 0.0f);
+  if (!(dt > 0)) dt = 0;  // also a NaN from a broken clock
   updating_ = true;
   // Entries and actions added during this loop lie beyond these bounds and wait for the next tick.
   // Nothing is released during the loop (see removeAt), so plain pointers stay valid.

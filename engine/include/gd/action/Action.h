@@ -1,7 +1,9 @@
 // Timed actions: objects that change a node's properties over time. An action is started on a
 // target node, then advanced by step(dt) each frame (by the ActionManager) until isDone(); it may
 // also be driven directly through update(t), t running from 0 at the start to 1 at the end.
-// A finished action leaves its exact end value.
+// A finished action leaves its exact end value. The first step after the start counts in full, so
+// an action of d seconds started before frame n finishes in frame n - 1 + d * 60 at 60 frames a
+// second, as timers do.
 #pragma once
 
 #include "gd/base/RefCounted.h"
