@@ -114,6 +114,8 @@ TEST(Package, BurstsEndAndTheStreamFlowsForEver) {
     } else {
       EXPECT_GT(p->duration, 0) << c.file;
       EXPECT_LE(p->duration, 1.5) << c.file;
+      // Emitting maxParticles / life a second, a burst must still throw out a handful.
+      EXPECT_GE(p->maxParticles / p->life * p->duration, 15) << c.file;
     }
   }
 }

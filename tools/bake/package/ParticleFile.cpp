@@ -96,6 +96,8 @@ std::string plist(const Emitter& e, const std::string& texture) {
 
 }  // namespace
 
+// The editor's files emit maxParticles / particleLifespan particles a second while the
+// duration lasts, so a short burst needs a large maximum to throw out a handful.
 std::vector<ParticleFile> particleFiles() {
   std::vector<ParticleFile> out;
   auto add = [&](const char* name, const char* texture, const Emitter& e) {
@@ -104,9 +106,9 @@ std::vector<ParticleFile> particleFiles() {
 
   {  // Golden stars bursting from the finger.
     Emitter e;
-    e.maxParticles = 28;
-    e.duration = 0.12;
-    e.life = 0.75;
+    e.maxParticles = 80;
+    e.duration = 0.25;
+    e.life = 0.8;
     e.lifeVar = 0.25;
     e.angle = 90;
     e.angleVar = 180;
@@ -126,8 +128,8 @@ std::vector<ParticleFile> particleFiles() {
   }
   {  // Milky droplets thrown up by the spoon.
     Emitter e;
-    e.maxParticles = 24;
-    e.duration = 0.15;
+    e.maxParticles = 60;
+    e.duration = 0.2;
     e.life = 0.6;
     e.lifeVar = 0.2;
     e.angle = 90;
@@ -146,8 +148,8 @@ std::vector<ParticleFile> particleFiles() {
   }
   {  // Juice splash of a sliced fruit; the game sets its colour.
     Emitter e;
-    e.maxParticles = 40;
-    e.duration = 0.1;
+    e.maxParticles = 140;
+    e.duration = 0.15;
     e.life = 0.7;
     e.lifeVar = 0.25;
     e.angle = 90;
@@ -212,8 +214,8 @@ std::vector<ParticleFile> particleFiles() {
   }
   {  // Candy crumbs flying from a bite.
     Emitter e;
-    e.maxParticles = 22;
-    e.duration = 0.1;
+    e.maxParticles = 90;
+    e.duration = 0.15;
     e.life = 0.65;
     e.lifeVar = 0.2;
     e.angle = 90;
