@@ -293,7 +293,8 @@ struct Renderer::State {
 Renderer::Renderer() : state_(new State) { setSimdLevel(bestSimdLevel()); }
 
 Renderer::~Renderer() {
-  state_->flush();
+  // Queued quads are dropped, not drawn: their target may already be gone.
+  state_->queue.clear();
   for (Target* t : targets_) delete t;
   delete state_;
 }
