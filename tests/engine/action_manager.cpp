@@ -211,16 +211,23 @@ TEST_F(ActionManagerTest, CallbackStopsEverything) {
   EXPECT_EQ(second->refCount(), 1);
 }
 
-TEST_F(ActionManagerTest, CallbackStopsAnotherActionOfTheSameNode) {
+TEST_F(ActionManagerTest, CallbackChangesTheOtherActionsOfItsNode) {
   auto node = Node::create();
   auto turn = RotateBy::create(1, 60);
-  manager.addAction(CallFunc::create([&] { manager.removeAction(turn); }), node, false);
+  manager.addAction(CallFunc::create([&] {
+                      manager.removeAction(turn);
+                      for (int i = 0; i < 8; ++i) manager.addAction(ScaleBy::create(1, 2), node, false);
+                    }),
+                    node, false);
   manager.addAction(turn, node, false);
   manager.addAction(MoveBy::create(1, {60, 0}), node, false);
   manager.update(0.5f);
   EXPECT_EQ(node->rotation(), 0.0f);
-  EXPECT_NEAR(node->position().x, 30, 1e-4);
-  EXPECT_EQ(manager.numberOfRunningActionsInTarget(node), 1);
+  EXPECT_NEAR(node->position().x, 30, 1e-4);  // stepped after the call-back grew the list
+  EXPECT_EQ(node->scaleX(), 1.0f);            // the new ones wait for the next update
+  EXPECT_EQ(manager.numberOfRunningActionsInTarget(node), 9);
+  manager.update(0.5f);
+  EXPECT_GT(node->scaleX(), 1.0f);
 }
 
 TEST_F(ActionManagerTest, NodeAtAReusedAddressStartsAfresh) {
