@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "art/Catalog.h"
 #include "art/Palette.h"
 
 namespace bake {
@@ -72,7 +73,7 @@ void cherry(Canvas& c, double cx, double cy, double s) {
 void lemonShape(Canvas& c, double cx, double cy, double s) {
   c.smoothClosed({cx - 0.5 * s, cy, cx - 0.3 * s, cy - 0.3 * s, cx + 0.3 * s, cy - 0.3 * s, cx + 0.5 * s, cy,
                   cx + 0.3 * s, cy + 0.3 * s, cx - 0.3 * s, cy + 0.3 * s});
-  c.shadeRound(Color::rgb(255, 232, 40), 0.4, 0.25);
+  c.shadeRound(flavorColor(2).mix(Color::rgb(255, 220, 40), 0.4), 0.4, 0.25);
   c.outline(5);
   c.gloss(cx - 0.15 * s, cy - 0.14 * s, 0.18 * s, 0.06 * s, 0.6);
   leaf(c, cx + 0.2 * s, cy - 0.25 * s, 0.28 * s, -30);
@@ -90,7 +91,7 @@ void apple(Canvas& c, double cx, double cy, double s, Color col) {
 }
 
 void berryCluster(Canvas& c, double cx, double cy, double s) {
-  Color blue = Color::rgb(60, 120, 230);
+  Color blue = flavorColor(4).darker(0.1);
   const double pos[3][2] = {{-0.2, 0.1}, {0.22, 0.12}, {0, -0.17}};
   for (const auto& p : pos) {
     double x = cx + p[0] * s, y = cy + p[1] * s;
@@ -104,7 +105,7 @@ void berryCluster(Canvas& c, double cx, double cy, double s) {
 void grapes(Canvas& c, double cx, double cy, double s) {
   stem(c, cx, cy - 0.3 * s, cx + 0.05 * s, cy - 0.48 * s, 0.03 * s, 0.05 * s);
   leaf(c, cx + 0.05 * s, cy - 0.42 * s, 0.28 * s, -10);
-  Color purple = Color::rgb(150, 60, 210);
+  Color purple = flavorColor(5);
   const double pos[][2] = {{-0.24, -0.2}, {0, -0.22}, {0.24, -0.2}, {-0.12, 0.02}, {0.12, 0.02}, {0, 0.24}};
   for (const auto& p : pos) ballFruit(c, cx + p[0] * s, cy + p[1] * s, 0.14 * s, 0.14 * s, purple);
 }
@@ -113,7 +114,7 @@ void strawberry(Canvas& c, double cx, double cy, double s) {
   c.smoothClosed({cx, cy + 0.45 * s, cx + 0.3 * s, cy + 0.15 * s, cx + 0.4 * s, cy - 0.18 * s, cx + 0.15 * s,
                   cy - 0.3 * s, cx - 0.15 * s, cy - 0.3 * s, cx - 0.4 * s, cy - 0.18 * s, cx - 0.3 * s,
                   cy + 0.15 * s});
-  c.shadeRound(Color::rgb(255, 60, 90), 0.35, 0.3);
+  c.shadeRound(flavorColor(6).mix(Color::rgb(255, 40, 70), 0.4), 0.35, 0.3);
   c.outline(5);
   cairo_new_path(c.cr());
   dots(c, cx, cy, 0.3 * s, 0.3 * s, 14, 0.02 * s, Color::hex(0xfff3a0), 7);
@@ -140,7 +141,7 @@ void watermelon(Canvas& c, double cx, double cy, double s) {
   cairo_new_path(cr);
   cairo_arc_negative(cr, cx, cy - 0.2 * s, 0.37 * s, M_PI * 0.92, M_PI * 0.08);
   cairo_close_path(cr);
-  c.shade(Color::rgb(255, 60, 80), 0.3, 0.15);
+  c.shade(flavorColor(8).mix(Color::rgb(255, 80, 90), 0.4), 0.3, 0.15);
   cairo_new_path(cr);
   for (int i = 0; i < 5; ++i) {
     double a = M_PI * (0.25 + i * 0.125);
@@ -166,7 +167,7 @@ void pear(Canvas& c, double cx, double cy, double s) {
   c.smoothClosed({cx, cy - 0.34 * s, cx + 0.14 * s, cy - 0.26 * s, cx + 0.18 * s, cy - 0.05 * s,
                   cx + 0.36 * s, cy + 0.2 * s, cx, cy + 0.44 * s, cx - 0.36 * s, cy + 0.2 * s, cx - 0.18 * s,
                   cy - 0.05 * s, cx - 0.14 * s, cy - 0.26 * s});
-  c.shadeRound(Color::rgb(214, 232, 40), 0.4, 0.3);
+  c.shadeRound(flavorColor(10), 0.4, 0.3);
   c.outline(5);
   c.gloss(cx - 0.12 * s, cy + 0.04 * s, 0.1 * s, 0.08 * s, 0.6);
   leaf(c, cx + 0.04 * s, cy - 0.42 * s, 0.24 * s, -20);
@@ -180,7 +181,7 @@ void colaGlass(Canvas& c, double cx, double cy, double s) {
   cairo_line_to(cr, cx + 0.22 * s, cy + 0.44 * s);
   cairo_line_to(cr, cx - 0.22 * s, cy + 0.44 * s);
   cairo_close_path(cr);
-  c.shade(Color::rgb(90, 45, 40), 0.25, 0.3);
+  c.shade(flavorColor(11).lighter(0.15), 0.25, 0.3);
   c.outline(5);
   cairo_new_path(cr);
   c.roundRect(cx - 0.32 * s, cy - 0.42 * s, 0.64 * s, 0.12 * s, 0.06 * s);
@@ -228,7 +229,7 @@ void chocolate(Canvas& c, double cx, double cy, double s) {
   cairo_translate(c.cr(), cx, cy);
   cairo_rotate(c.cr(), -0.3);
   c.roundRect(-0.3 * s, -0.42 * s, 0.6 * s, 0.84 * s, 0.06 * s);
-  c.cartoon(Color::rgb(120, 60, 20), 5);
+  c.cartoon(flavorColor(15).lighter(0.1), 5);
   for (int r = 0; r < 3; ++r)
     for (int k = 0; k < 2; ++k) {
       c.roundRect(-0.24 * s + k * 0.25 * s, -0.36 * s + r * 0.26 * s, 0.22 * s, 0.22 * s, 0.03 * s);
@@ -243,7 +244,7 @@ void chocolate(Canvas& c, double cx, double cy, double s) {
 void mango(Canvas& c, double cx, double cy, double s) {
   c.smoothClosed({cx - 0.38 * s, cy + 0.05 * s, cx - 0.2 * s, cy - 0.32 * s, cx + 0.2 * s, cy - 0.34 * s,
                   cx + 0.42 * s, cy - 0.05 * s, cx + 0.2 * s, cy + 0.35 * s, cx - 0.2 * s, cy + 0.34 * s});
-  c.shadeRound(Color::rgb(255, 100, 20), 0.45, 0.25);
+  c.shadeRound(flavorColor(16), 0.45, 0.25);
   c.outline(5);
   c.gloss(cx - 0.15 * s, cy - 0.15 * s, 0.14 * s, 0.07 * s, 0.6);
   leaf(c, cx + 0.05 * s, cy - 0.32 * s, 0.28 * s, -40);
@@ -256,7 +257,7 @@ void banana(Canvas& c, double cx, double cy, double s) {
   cairo_curve_to(cr, cx - 0.3 * s, cy + 0.4 * s, cx + 0.35 * s, cy + 0.35 * s, cx + 0.45 * s, cy - 0.3 * s);
   cairo_curve_to(cr, cx + 0.25 * s, cy + 0.1 * s, cx - 0.2 * s, cy + 0.12 * s, cx - 0.42 * s, cy - 0.2 * s);
   cairo_close_path(cr);
-  c.shade(Color::rgb(255, 220, 40), 0.35, 0.2);
+  c.shade(flavorColor(17), 0.35, 0.2);
   c.outline(5);
   cairo_new_path(cr);
   c.roundRect(cx + 0.4 * s, cy - 0.4 * s, 0.08 * s, 0.14 * s, 0.03 * s);
@@ -265,7 +266,7 @@ void banana(Canvas& c, double cx, double cy, double s) {
 
 void honey(Canvas& c, double cx, double cy, double s) {
   c.roundRect(cx - 0.32 * s, cy - 0.22 * s, 0.64 * s, 0.62 * s, 0.2 * s);
-  c.shadeRound(Color::rgb(230, 160, 30), 0.4, 0.3);
+  c.shadeRound(flavorColor(18).lighter(0.1), 0.4, 0.3);
   c.outline(5);
   c.gloss(cx - 0.15 * s, cy - 0.05 * s, 0.12 * s, 0.1 * s, 0.6);
   c.roundRect(cx - 0.36 * s, cy - 0.34 * s, 0.72 * s, 0.16 * s, 0.05 * s);
@@ -284,7 +285,7 @@ void honey(Canvas& c, double cx, double cy, double s) {
 void pineapple(Canvas& c, double cx, double cy, double s) {
   for (int i = -2; i <= 2; ++i) leaf(c, cx, cy - 0.2 * s, 0.32 * s, -90 + i * 22);
   c.ellipse(cx, cy + 0.15 * s, 0.3 * s, 0.33 * s);
-  c.shadeRound(Color::rgb(255, 200, 20), 0.35, 0.3);
+  c.shadeRound(flavorColor(19), 0.35, 0.3);
   c.outline(5);
   cairo_t* cr = c.cr();
   cairo_save(cr);
@@ -329,7 +330,7 @@ void drawFlavorIcon(Canvas& c, int flavor, double cx, double cy, double s) {
       lemonShape(c, cx, cy, s);
       break;
     case 3:
-      apple(c, cx, cy, s, Color::rgb(144, 230, 30));
+      apple(c, cx, cy, s, flavorColor(3));
       break;
     case 4:
       berryCluster(c, cx, cy, s);
@@ -341,7 +342,7 @@ void drawFlavorIcon(Canvas& c, int flavor, double cx, double cy, double s) {
       strawberry(c, cx, cy, s);
       break;
     case 7:
-      orange(c, cx, cy, s, Color::rgb(255, 140, 0));
+      orange(c, cx, cy, s, flavorColor(7));
       break;
     case 8:
       watermelon(c, cx, cy + 0.1 * s, s);
@@ -392,7 +393,7 @@ void drawFruitHalf(Canvas& c, int flavor, double cx, double cy, double s) {
       c.cartoon(Color::hex(0xf2d3a0), 3);
       break;
     case 3:
-      halfDisc(c, cx, top, r, Color::rgb(120, 210, 20), Color::hex(0xfff6d8), 0.08 * r);
+      halfDisc(c, cx, top, r, flavorColor(3).darker(0.1), Color::hex(0xfff6d8), 0.08 * r);
       for (int i = -1; i <= 1; i += 2) {
         c.ellipse(cx + i * 0.12 * r, top + 0.3 * r, 0.05 * r, 0.1 * r);
         c.fill(Color::hex(0x5a3520));
@@ -400,17 +401,17 @@ void drawFruitHalf(Canvas& c, int flavor, double cx, double cy, double s) {
       }
       break;
     case 4:
-      halfDisc(c, cx, top, r, Color::rgb(50, 90, 200), Color::hex(0xbfe6a8), 0.12 * r);
+      halfDisc(c, cx, top, r, flavorColor(4).darker(0.15), Color::hex(0xbfe6a8), 0.12 * r);
       dots(c, cx, top + 0.4 * r, 0.4 * r, 0.2 * r, 8, 0.03 * r, Color::hex(0x6a8a50), 9);
       break;
     case 5:
-      halfDisc(c, cx, top, r, Color::rgb(140, 50, 200), Color::hex(0xd6f5b0), 0.1 * r);
+      halfDisc(c, cx, top, r, flavorColor(5), Color::hex(0xd6f5b0), 0.1 * r);
       c.ellipse(cx, top + 0.35 * r, 0.08 * r, 0.12 * r);
       c.fill(Color::hex(0xa08040));
       cairo_new_path(cr);
       break;
     case 6:
-      halfDisc(c, cx, top, r, Color::rgb(240, 40, 70), Color::rgb(255, 140, 150), 0.12 * r);
+      halfDisc(c, cx, top, r, flavorColor(6).darker(0.1), flavorColor(6).lighter(0.3), 0.12 * r);
       cairo_new_path(cr);
       cairo_arc(cr, cx, top, 0.45 * r, 0, M_PI);
       cairo_close_path(cr);
@@ -419,19 +420,19 @@ void drawFruitHalf(Canvas& c, int flavor, double cx, double cy, double s) {
       dots(c, cx, top + 0.5 * r, 0.7 * r, 0.25 * r, 10, 0.025 * r, Color::hex(0xfff3a0), 4);
       break;
     case 7:
-      halfDisc(c, cx, top, r, Color::rgb(255, 130, 0), Color::hex(0xfff0c8), 0.1 * r);
+      halfDisc(c, cx, top, r, flavorColor(7), Color::hex(0xfff0c8), 0.1 * r);
       for (int i = 0; i < 5; ++i) {
         double a0 = M_PI * i / 5 + 0.05, a1 = M_PI * (i + 1) / 5 - 0.05;
         cairo_new_path(cr);
         cairo_move_to(cr, cx, top);
         cairo_arc(cr, cx, top, 0.82 * r, a0, a1);
         cairo_close_path(cr);
-        c.shade(Color::rgb(255, 160, 30), 0.3, 0.1);
+        c.shade(flavorColor(7).lighter(0.15), 0.3, 0.1);
         cairo_new_path(cr);
       }
       break;
     case 14:
-      halfDisc(c, cx, top, r, Color::hex(0x8a5a30), Color::rgb(110, 210, 40), 0.08 * r);
+      halfDisc(c, cx, top, r, Color::hex(0x8a5a30), flavorColor(14).lighter(0.15), 0.08 * r);
       cairo_new_path(cr);
       cairo_arc(cr, cx, top, 0.25 * r, 0, M_PI);
       cairo_close_path(cr);
@@ -445,7 +446,7 @@ void drawFruitHalf(Canvas& c, int flavor, double cx, double cy, double s) {
       }
       break;
     default:
-      halfDisc(c, cx, top, r, Color::rgb(200, 150, 20), Color::rgb(255, 225, 60), 0.1 * r);
+      halfDisc(c, cx, top, r, Color::rgb(200, 150, 20), flavorColor(19).lighter(0.2), 0.1 * r);
       cairo_new_path(cr);
       cairo_arc(cr, cx, top, 0.22 * r, 0, M_PI);
       cairo_close_path(cr);
