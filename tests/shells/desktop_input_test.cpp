@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -134,4 +135,70 @@ TEST(DesktopShell, TurnsWindowEventsIntoTouchesAndTripsToTheBackground) {
       "began 1 160,240", "began 2 0,0",   "moved 1 160,480",   "ended 1 160,480", "ended 2 0,0",
   };
   EXPECT_EQ(log, expected);
+}
+
+namespace {
+
+Uint32 pushLater(Uint32, void* param) {
+  SDL_Event e{};
+  auto what = static_cast<Uint8>(reinterpret_cast<uintptr_t>(param));
+  if (what == 0) {
+    e.type = SDL_QUIT;
+  } else {
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+  }
+  SDL_PushEvent(&e);
+  return 0;
+}
+
+}  // namespace
+
+// No frames run while the game is away, and the time away is not part of the next frame.
+TEST(DesktopShell, LeavesTheTimeInTheBackgroundOut) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    GTEST_SKIP() << SDL_GetError();
+  std::vector<std::string> log;
+  journal = &log;
+  DesktopPlatform platform(1);
+  auto& ctx = gd::context();
+  ctx.platform = &platform;
+  ctx.init();
+  {
+    std::string error;
+    auto presenter = Presenter::create(32, 48, false, &error);
+    ASSERT_TRUE(presenter) << error;
+    gd::director().setFrameSize(32, 48);
+    RecordingApp app;
+    auto target = gd::makeRef<gd::Image>();
+    gd::director().scheduler().schedule(
+        target.get(), "dt",
+        [](float dt) {
+          char line[32];
+          std::snprintf(line, sizeof line, "dt %.3f", dt);
+          journal->push_back(line);
+        },
+        0, gd::Scheduler::kForever, 0, false);
+    SDL_AddTimer(100, pushLater, reinterpret_cast<void*>(uintptr_t{SDL_WINDOWEVENT_FOCUS_LOST}));
+    SDL_AddTimer(700, pushLater, reinterpret_cast<void*>(uintptr_t{SDL_WINDOWEVENT_FOCUS_GAINED}));
+    SDL_AddTimer(800, pushLater, nullptr);
+
+    DesktopShell shell(*presenter, platform, nullptr, nullptr);
+    shell.runInteractive();
+    gd::director().scheduler().unscheduleAllForTarget(target.get());
+  }
+  ctx.shutdown();
+  ctx.platform = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  journal = nullptr;
+
+  auto away = std::find(log.begin(), log.end(), "background");
+  auto back = std::find(log.begin(), log.end(), "foreground");
+  ASSERT_NE(away, log.end());
+  ASSERT_NE(back, log.end());
+  EXPECT_GT(away - log.begin(), 1) << "frames ran before the game went away";
+  EXPECT_EQ(back - away, 1) << "no frame runs in the background";
+  ASSERT_NE(back + 1, log.end()) << "frames run again after coming back";
+  float dt = std::stof((back + 1)->substr(3));
+  EXPECT_LT(dt, 0.05f) << "the 0.6 s away must not reach the game";
 }
