@@ -135,7 +135,6 @@ GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t d
   const __m256i lastPairX = _mm256_set1_epi32(s.right - 1), lastPairY = _mm256_set1_epi32(s.bottom - 1);
   const __m256i stride = _mm256_set1_epi32(s.stride);
   const __m256i w128 = _mm256_set1_epi32(128 | (128 << 16)), c128 = _mm256_set1_epi32(128);
-  alignas(32) int32_t offsets[8];
   int i = 0;
   for (; i < n; i += 8) {
     __m256i su = _mm256_min_epi32(_mm256_max_epi32(vu, minU), maxU);
@@ -146,16 +145,22 @@ GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t d
     __m256i iy = _mm256_min_epi32(_mm256_srai_epi32(sv, kFixedShift), lastPairY);
     __m256i fx = _mm256_srli_epi32(_mm256_sub_epi32(su, _mm256_slli_epi32(ix, kFixedShift)), 9);
     __m256i fy = _mm256_srli_epi32(_mm256_sub_epi32(sv, _mm256_slli_epi32(iy, kFixedShift)), 9);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets),
-                       _mm256_add_epi32(_mm256_mullo_epi32(iy, stride), ix));
-
-    __m256i q[4];
-    __m256i any = _mm256_setzero_si256();
-    for (int k = 0; k < 4; ++k) {
-      q[k] = _mm256_set_m128i(texelQuad(s.texels + offsets[k + 4], s.stride),
-                              texelQuad(s.texels + offsets[k], s.stride));
-      any = _mm256_or_si256(any, q[k]);
-    }
+    // Offsets leave the vector register by extraction; a trip through memory stalls on
+    // store forwarding.
+    __m256i off = _mm256_add_epi32(_mm256_mullo_epi32(iy, stride), ix);
+    __m128i offLo = _mm256_castsi256_si128(off), offHi = _mm256_extracti128_si256(off, 1);
+    uint64_t o01 = uint64_t(_mm_cvtsi128_si64(offLo)), o23 = uint64_t(_mm_extract_epi64(offLo, 1));
+    uint64_t o45 = uint64_t(_mm_cvtsi128_si64(offHi)), o67 = uint64_t(_mm_extract_epi64(offHi, 1));
+    const uint32_t* t = s.texels;
+    __m256i q[4] = {
+        _mm256_set_m128i(texelQuad(t + int32_t(o45), s.stride), texelQuad(t + int32_t(o01), s.stride)),
+        _mm256_set_m128i(texelQuad(t + int32_t(o45 >> 32), s.stride),
+                         texelQuad(t + int32_t(o01 >> 32), s.stride)),
+        _mm256_set_m128i(texelQuad(t + int32_t(o67), s.stride), texelQuad(t + int32_t(o23), s.stride)),
+        _mm256_set_m128i(texelQuad(t + int32_t(o67 >> 32), s.stride),
+                         texelQuad(t + int32_t(o23 >> 32), s.stride)),
+    };
+    __m256i any = _mm256_or_si256(_mm256_or_si256(q[0], q[1]), _mm256_or_si256(q[2], q[3]));
     if (_mm256_testz_si256(any, any)) {
       storeu(out + i, _mm256_setzero_si256());
       continue;

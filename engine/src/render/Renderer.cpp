@@ -201,36 +201,68 @@ bool copySpan(const DrawCmd& c, const raster::Kernels& k, int y, int xs, int xe,
   return true;
 }
 
+// Columns [xs, xe) of row y, or false when the row misses the quad.
+bool rowSpan(const DrawCmd& c, int y, int* xs, int* xe) {
+  double yc = y + 0.5, xl = 0, xr = 0;
+  int hits = 0;
+  for (int e = 0; e < c.edgeCount; ++e) {
+    const Edge& edge = c.edges[e];
+    if (!(yc >= edge.ya && yc < edge.yb)) continue;
+    double x = edge.xa + (yc - edge.ya) * edge.slope;
+    xl = hits ? std::min(xl, x) : x;
+    xr = hits ? std::max(xr, x) : x;
+    ++hits;
+  }
+  if (hits < 2) return false;
+  double fs = std::max(std::ceil(xl - 0.5), double(c.x0)), fe = std::min(std::ceil(xr - 0.5), double(c.x1));
+  if (!(fs < fe)) return false;
+  *xs = int(fs);
+  *xe = int(fe);
+  return true;
+}
+
+// Filters and blends columns [from, to) of row y, whose span starts at xs. Texel coordinates
+// always step from the span's start, so a pixel gets the same bytes however the span is cut.
+void filterSpan(const DrawCmd& c, const raster::Kernels& k, int y, int xs, int from, int to, uint32_t* dstRow,
+                uint32_t* scratch) {
+  double px = xs + 0.5, yc = y + 0.5;
+  int32_t u = toFixed(c.ia * px + c.ic * yc + c.itx - 0.5);
+  int32_t v = toFixed(c.ib * px + c.id * yc + c.ity - 0.5);
+  for (int x = from; x < to; x += raster::kChunk) {
+    int n = std::min(raster::kChunk, to - x);
+    uint32_t o = uint32_t(x - xs);
+    k.bilinear(c.sampler, int32_t(uint32_t(u) + o * uint32_t(c.du)),
+               int32_t(uint32_t(v) + o * uint32_t(c.dv)), c.du, c.dv, n, scratch);
+    if (c.modulate) k.modulate(scratch, n, c.color);
+    blendSpan(c, k, scratch, dstRow + x, n);
+  }
+}
+
+// Rotated and sheared quads walk their texels diagonally; drawn in tiles, the texels a tile
+// needs stay in the first-level cache.
+constexpr int kTileColumns = 64, kTileRows = 32;
+
 void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::Kernels& k) {
   uint32_t scratch[raster::kChunk + 8];
   int y0 = std::max(yBegin, c.y0), y1 = std::min(yEnd, c.y1);
-  for (int y = y0; y < y1; ++y) {
-    double yc = y + 0.5, xl = 0, xr = 0;
-    int hits = 0;
-    for (int e = 0; e < c.edgeCount; ++e) {
-      const Edge& edge = c.edges[e];
-      if (!(yc >= edge.ya && yc < edge.yb)) continue;
-      double x = edge.xa + (yc - edge.ya) * edge.slope;
-      xl = hits ? std::min(xl, x) : x;
-      xr = hits ? std::max(xr, x) : x;
-      ++hits;
+  int xs, xe;
+  if (c.dv == 0 && c.ic == 0) {
+    for (int y = y0; y < y1; ++y) {
+      if (!rowSpan(c, y, &xs, &xe)) continue;
+      uint32_t* dstRow = dst.row(y);
+      if (c.copy && copySpan(c, k, y, xs, xe, dstRow, scratch)) continue;
+      filterSpan(c, k, y, xs, xs, xe, dstRow, scratch);
     }
-    if (hits < 2) continue;
-    double fs = std::max(std::ceil(xl - 0.5), double(c.x0)), fe = std::min(std::ceil(xr - 0.5), double(c.x1));
-    if (!(fs < fe)) continue;
-    int xs = int(fs), xe = int(fe);
-    uint32_t* dstRow = dst.row(y);
-    if (c.copy && copySpan(c, k, y, xs, xe, dstRow, scratch)) continue;
-    double px = xs + 0.5;
-    int32_t u = toFixed(c.ia * px + c.ic * yc + c.itx - 0.5);
-    int32_t v = toFixed(c.ib * px + c.id * yc + c.ity - 0.5);
-    for (int x = xs; x < xe; x += raster::kChunk) {
-      int n = std::min(raster::kChunk, xe - x);
-      uint32_t o = uint32_t(x - xs);
-      k.bilinear(c.sampler, int32_t(uint32_t(u) + o * uint32_t(c.du)),
-                 int32_t(uint32_t(v) + o * uint32_t(c.dv)), c.du, c.dv, n, scratch);
-      if (c.modulate) k.modulate(scratch, n, c.color);
-      blendSpan(c, k, scratch, dstRow + x, n);
+    return;
+  }
+  for (int ty = y0; ty < y1; ty += kTileRows) {
+    int tyEnd = std::min(y1, ty + kTileRows);
+    for (int tx = c.x0; tx < c.x1; tx += kTileColumns) {
+      for (int y = ty; y < tyEnd; ++y) {
+        if (!rowSpan(c, y, &xs, &xe)) continue;
+        int from = std::max(xs, tx), to = std::min(xe, tx + kTileColumns);
+        if (from < to) filterSpan(c, k, y, xs, from, to, dst.row(y), scratch);
+      }
     }
   }
 }
@@ -242,11 +274,18 @@ struct BandJob {
   const raster::Kernels* kernels;
 };
 
+// Rows per strip; band b draws strips b, b + bands, b + 2 * bands, ... so that work crowded into
+// one part of the frame is still shared out.
+constexpr int kStripRows = 16;
+
 void drawBand(void* context, int band, int bands) {
   const BandJob& job = *static_cast<const BandJob*>(context);
-  int h = job.target->height();
-  int yBegin = int(int64_t(h) * band / bands), yEnd = int(int64_t(h) * (band + 1) / bands);
-  for (size_t i = 0; i < job.count; ++i) drawRows(job.cmds[i], *job.target, yBegin, yEnd, *job.kernels);
+  int period = kStripRows * bands;
+  for (size_t i = 0; i < job.count; ++i) {
+    const DrawCmd& c = job.cmds[i];
+    int start = c.y0 - c.y0 % period + band * kStripRows;
+    for (int y = start; y < c.y1; y += period) drawRows(c, *job.target, y, y + kStripRows, *job.kernels);
+  }
 }
 
 struct FillJob {
