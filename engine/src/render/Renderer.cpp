@@ -223,11 +223,20 @@ bool rowSpan(const DrawCmd& c, int y, int* xs, int* xe) {
 
 // Filters and blends columns [from, to) of row y, whose span starts at xs. Texel coordinates
 // always step from the span's start, so a pixel gets the same bytes however the span is cut.
-void filterSpan(const DrawCmd& c, const raster::Kernels& k, int y, int xs, int from, int to, uint32_t* dstRow,
-                uint32_t* scratch) {
+struct SpanStart {
+  int xs;
+  int32_t u, v;
+};
+
+SpanStart spanStart(const DrawCmd& c, int y, int xs) {
   double px = xs + 0.5, yc = y + 0.5;
-  int32_t u = toFixed(c.ia * px + c.ic * yc + c.itx - 0.5);
-  int32_t v = toFixed(c.ib * px + c.id * yc + c.ity - 0.5);
+  return {xs, toFixed(c.ia * px + c.ic * yc + c.itx - 0.5), toFixed(c.ib * px + c.id * yc + c.ity - 0.5)};
+}
+
+void filterSpan(const DrawCmd& c, const raster::Kernels& k, SpanStart start, int from, int to,
+                uint32_t* dstRow, uint32_t* scratch) {
+  int xs = start.xs;
+  int32_t u = start.u, v = start.v;
   for (int x = from; x < to; x += raster::kChunk) {
     int n = std::min(raster::kChunk, to - x);
     uint32_t o = uint32_t(x - xs);
@@ -251,19 +260,28 @@ void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::
       if (!rowSpan(c, y, &xs, &xe)) continue;
       uint32_t* dstRow = dst.row(y);
       if (c.copy && copySpan(c, k, y, xs, xe, dstRow, scratch)) continue;
-      filterSpan(c, k, y, xs, xs, xe, dstRow, scratch);
+      filterSpan(c, k, spanStart(c, y, xs), xs, xe, dstRow, scratch);
     }
     return;
   }
+  SpanStart starts[kTileRows];
+  int ends[kTileRows];
   for (int ty = y0; ty < y1; ty += kTileRows) {
-    int tyEnd = std::min(y1, ty + kTileRows);
-    for (int tx = c.x0; tx < c.x1; tx += kTileColumns) {
-      for (int y = ty; y < tyEnd; ++y) {
-        if (!rowSpan(c, y, &xs, &xe)) continue;
-        int from = std::max(xs, tx), to = std::min(xe, tx + kTileColumns);
-        if (from < to) filterSpan(c, k, y, xs, from, to, dst.row(y), scratch);
+    int rows = std::min(y1 - ty, kTileRows), left = c.x1, right = c.x0;
+    for (int r = 0; r < rows; ++r) {
+      if (!rowSpan(c, ty + r, &xs, &xe)) xs = xe = c.x0;
+      starts[r] = spanStart(c, ty + r, xs);
+      ends[r] = xe;
+      if (xs < xe) {
+        left = std::min(left, xs);
+        right = std::max(right, xe);
       }
     }
+    for (int tx = left; tx < right; tx += kTileColumns)
+      for (int r = 0; r < rows; ++r) {
+        int from = std::max(starts[r].xs, tx), to = std::min(ends[r], tx + kTileColumns);
+        if (from < to) filterSpan(c, k, starts[r], from, to, dst.row(ty + r), scratch);
+      }
   }
 }
 
