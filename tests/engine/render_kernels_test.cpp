@@ -28,6 +28,7 @@ void drawScene(Renderer& r, Image& fb, Image& rt, const Image& owned, const Imag
     q.color.a = uint8_t(std::max({q.color.r, q.color.g, q.color.b}));
     if (i % 4 == 0) q.color = {255, 255, 255, 255};
     q.texels = Rect(float(next(8)), float(next(8)), float(8 + next(20)), float(8 + next(20)));
+    if (i % 7 == 3) q.texels.size = i % 2 ? Size(1, 9) : Size(12, 1);  // one texel wide or high
     float sx = (next(2) ? -1.0f : 1.0f) * (i % 5 == 0 ? 1.0f : 0.3f + next(300) / 100.0f);
     float sy = i % 5 == 0 ? 1.0f : 0.3f + next(300) / 100.0f;
     float deg = i % 5 < 2 ? (i % 5 == 1 && next(2) ? 180.0f : 0.0f) : float(next(360));  // some axis-aligned
