@@ -182,10 +182,10 @@ GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t d
   }
 }
 
-// The column pairs of pixels k (low lane) and k + 4 (high lane).
-GD_AVX2 inline __m256i columnPairs(const uint16_t* columns, const int32_t* index, int k) {
-  return _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + index[k + 4] * 4)),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + index[k] * 4)));
+// The column pairs of two pixels, one per lane.
+GD_AVX2 inline __m256i columnPairs(const uint16_t* columns, int32_t low, int32_t high) {
+  return _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + high * 4)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + low * 4)));
 }
 
 // Filters column pairs horizontally with each lane's (128 - fx, fx) weights.
@@ -240,17 +240,21 @@ GD_AVX2 void bilinearRowAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du,
   const __m256i c128 = _mm256_set1_epi32(128), round = _mm256_set1_epi32(8192);
   const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8,
                                               9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
-  alignas(32) int32_t index[8];
   int i = 0;
   for (; i < n; i += 8) {
     __m256i su = _mm256_min_epi32(_mm256_max_epi32(vu, minU), maxU);
     vu = _mm256_add_epi32(vu, stepU);
     __m256i ix = _mm256_min_epi32(_mm256_srai_epi32(su, kFixedShift), lastPairX);
     __m256i fx = _mm256_srli_epi32(_mm256_sub_epi32(su, _mm256_slli_epi32(ix, kFixedShift)), 9);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(index), _mm256_sub_epi32(ix, firstX));
+    __m256i index = _mm256_sub_epi32(ix, firstX);
+    __m128i indexLo = _mm256_castsi256_si128(index), indexHi = _mm256_extracti128_si256(index, 1);
+    uint64_t i01 = uint64_t(_mm_cvtsi128_si64(indexLo)), i23 = uint64_t(_mm_extract_epi64(indexLo, 1));
+    uint64_t i45 = uint64_t(_mm_cvtsi128_si64(indexHi)), i67 = uint64_t(_mm_extract_epi64(indexHi, 1));
     __m256i wx = _mm256_or_si256(_mm256_sub_epi32(c128, fx), _mm256_slli_epi32(fx, 16));
-    __m256i v0 = columnPairs(columns, index, 0), v1 = columnPairs(columns, index, 1);
-    __m256i v2 = columnPairs(columns, index, 2), v3 = columnPairs(columns, index, 3);
+    __m256i v0 = columnPairs(columns, int32_t(i01), int32_t(i45));
+    __m256i v1 = columnPairs(columns, int32_t(i01 >> 32), int32_t(i45 >> 32));
+    __m256i v2 = columnPairs(columns, int32_t(i23), int32_t(i67));
+    __m256i v3 = columnPairs(columns, int32_t(i23 >> 32), int32_t(i67 >> 32));
     __m256i any = _mm256_or_si256(_mm256_or_si256(v0, v1), _mm256_or_si256(v2, v3));
     if (_mm256_testz_si256(any, any)) {
       storeu(out + i, _mm256_setzero_si256());
