@@ -51,18 +51,24 @@ class Renderer {
   Affine pointsToTarget() const;
   float pixelsPerPoint() const;
 
+  // Pixel centres inside the transformed texel region are drawn (centres on an upper or left edge
+  // count, on a lower or right edge not), so quads sharing an edge neither overlap nor leave a
+  // gap. Texels are filtered bilinearly, clamped to the region; a map that only moves by whole
+  // pixels and flips copies them exactly. Degenerate, empty or non-finite quads draw nothing.
   void drawQuad(const Quad& quad);
 
   // Scissor test, as graphics libraries offer it: there is no nesting; disable switches it off.
-  // The box is in pixels of the current target with the origin at its lower-left corner.
+  // The box is in pixels of the target current when a quad is drawn, with the origin at its
+  // lower-left corner; it stays until set again (also while the test is off). A negative size
+  // counts as zero, and a box never set is empty.
   void enableScissor();
   void setScissorBox(int x, int y, int width, int height);
   void disableScissor();
   bool scissorEnabled() const;
 
   // Worker threads for banded drawing; 1 draws on the calling thread only. With more, quads are
-  // queued and drawn in horizontal bands when the target changes or the frame ends; the bytes
-  // are the same for any count.
+  // queued and drawn in interleaved row strips when the target changes or the frame ends, so a
+  // queued quad's image must not change until then; the bytes are the same for any count.
   void setThreadCount(int threads);
   int threadCount() const;
 
