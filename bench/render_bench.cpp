@@ -2,7 +2,7 @@
 // with pixman and with SDL2's software renderer, and prints the median frame times:
 //   frame=<a|b> peer=<pixman|sdl2> ours_ms=<median> peer_ms=<median> ratio=<peer_ms/ours_ms>
 // plus, per frame, nanoseconds per drawn pixel and our time on several threads.
-// Usage: render_bench [--runs N] [--threads N] [--dump DIR] [--ours-only]
+// Usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2] [--dump DIR] [--ours-only]
 // (DIR receives the frames as PNG; --ours-only skips the peers, for profiling).
 #include <SDL.h>
 #include <pixman.h>
@@ -297,6 +297,7 @@ int main(int argc, char** argv) {
   int runs = 21, threads = int(std::min(8u, std::max(2u, std::thread::hardware_concurrency())));
   std::string dump;
   bool oursOnly = false;
+  gd::Renderer::SimdLevel simd = gd::Renderer::bestSimdLevel();
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if ((arg == "--runs" || arg == "--threads") && i + 1 < argc) {
@@ -306,12 +307,26 @@ int main(int argc, char** argv) {
         return 2;
       }
       (arg == "--runs" ? runs : threads) = v;
+    } else if (arg == "--simd" && i + 1 < argc) {
+      std::string v = argv[++i];
+      if (v == "scalar") {
+        simd = gd::Renderer::SimdLevel::Scalar;
+      } else if (v == "sse2") {
+        simd = gd::Renderer::SimdLevel::Sse2;
+      } else if (v == "avx2") {
+        simd = gd::Renderer::SimdLevel::Avx2;
+      } else {
+        std::fprintf(stderr, "render_bench: --simd takes scalar, sse2 or avx2\n");
+        return 2;
+      }
     } else if (arg == "--ours-only") {
       oursOnly = true;
     } else if (arg == "--dump" && i + 1 < argc) {
       dump = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: render_bench [--runs N] [--threads N] [--dump DIR] [--ours-only]\n");
+      std::fprintf(stderr,
+                   "usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2] [--dump DIR] "
+                   "[--ours-only]\n");
       return 2;
     }
   }
@@ -324,6 +339,8 @@ int main(int argc, char** argv) {
     Image fb(f.w, f.h), peerFb(f.w, f.h);
     gd::Renderer ours, banded;
     banded.setThreadCount(threads);
+    ours.setSimdLevel(simd);
+    banded.setSimdLevel(simd);
     Image bandedFb(f.w, f.h), sdlFb(f.w, f.h);
     std::vector<std::function<void()>> contenders{[&] { drawOurs(ours, scene, fb); }};
     if (!oursOnly) contenders.push_back([&] { drawOurs(banded, scene, bandedFb); });

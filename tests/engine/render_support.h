@@ -40,9 +40,11 @@ inline Quad wholeQuad(const Image& img, const Affine& texelToTarget,
   return q;
 }
 
+// Every kernel level this CPU runs, scalar first.
 inline std::vector<Renderer::SimdLevel> simdLevels() {
-  std::vector<Renderer::SimdLevel> levels{Renderer::SimdLevel::Scalar};
-  if (Renderer::bestSimdLevel() != Renderer::SimdLevel::Scalar) levels.push_back(Renderer::bestSimdLevel());
+  std::vector<Renderer::SimdLevel> levels;
+  for (auto level : {Renderer::SimdLevel::Scalar, Renderer::SimdLevel::Sse2, Renderer::SimdLevel::Avx2})
+    if (Renderer::simdLevelSupported(level)) levels.push_back(level);
   return levels;
 }
 

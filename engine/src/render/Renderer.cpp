@@ -356,20 +356,35 @@ Renderer::~Renderer() {
   delete state_;
 }
 
+namespace {
+
+const raster::Kernels* kernelsFor(Renderer::SimdLevel level) {
+  switch (level) {
+    case Renderer::SimdLevel::Scalar:
+      return &raster::scalarKernels();
+    case Renderer::SimdLevel::Sse2:
+      return raster::sse2Kernels();
+    case Renderer::SimdLevel::Avx2:
+      return raster::avx2Kernels();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool Renderer::simdLevelSupported(SimdLevel level) { return kernelsFor(level) != nullptr; }
+
 Renderer::SimdLevel Renderer::bestSimdLevel() {
-  return raster::avx2Kernels() ? SimdLevel::Avx2 : SimdLevel::Scalar;
+  for (SimdLevel level : {SimdLevel::Avx2, SimdLevel::Sse2})
+    if (simdLevelSupported(level)) return level;
+  return SimdLevel::Scalar;
 }
 
 void Renderer::setSimdLevel(SimdLevel level) {
-  const raster::Kernels* k = &raster::scalarKernels();
-  if (level == SimdLevel::Avx2 && raster::avx2Kernels()) {
-    k = raster::avx2Kernels();
-  } else {
-    level = SimdLevel::Scalar;
-  }
-  if (k == state_->kernels) return;
+  while (!simdLevelSupported(level)) level = SimdLevel(int(level) - 1);
+  if (level == state_->level && state_->kernels == kernelsFor(level)) return;
   state_->flush();
-  state_->kernels = k;
+  state_->kernels = kernelsFor(level);
   state_->level = level;
 }
 

@@ -74,9 +74,10 @@ class Renderer {
 
   // Which span kernels draw. The default is the widest the CPU runs; every level gives the same
   // bytes, and a level the CPU lacks falls back to the widest it has.
-  enum class SimdLevel { Scalar, Avx2 };
+  enum class SimdLevel { Scalar, Sse2, Avx2 };
   void setSimdLevel(SimdLevel level);
   SimdLevel simdLevel() const;
+  static bool simdLevelSupported(SimdLevel level);
   static SimdLevel bestSimdLevel();
 
   struct Target;

@@ -1,0 +1,158 @@
+#include <algorithm>
+#include <cstddef>
+
+#include "render/Raster.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <emmintrin.h>
+
+#define GD_SSE2 __attribute__((target("sse2")))
+
+namespace gd::raster {
+
+namespace {
+
+GD_SSE2 inline __m128i div255(__m128i t) {
+  t = _mm_add_epi16(t, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Each pixel's alpha repeated over its four 16-bit channel lanes (two pixels per register).
+GD_SSE2 inline __m128i alphaWords(__m128i words) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(words, 0xFF), 0xFF);
+}
+
+GD_SSE2 inline bool allZero(__m128i v) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF;
+}
+
+GD_SSE2 inline __m128i loadu(const uint32_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+GD_SSE2 inline void storeu(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// One pixel from its four texels [top left, top right, bottom left, bottom right]: vertical
+// sums first, then the horizontal pair, which gives the scalar kernel's exact integer sum.
+GD_SSE2 inline __m128i filterQuad(__m128i q, int fx, int fy) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), _mm_set1_epi16(int16_t(128 - fy))),
+                            _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), _mm_set1_epi16(int16_t(fy))));
+  __m128i pairs = _mm_unpacklo_epi16(v, _mm_unpackhi_epi64(v, v));
+  __m128i r = _mm_madd_epi16(pairs, _mm_set1_epi32((128 - fx) | (fx << 16)));
+  return _mm_srli_epi32(_mm_add_epi32(r, _mm_set1_epi32(8192)), 14);
+}
+
+GD_SSE2 void bilinearSse2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                          uint32_t* out) {
+  if (!(s.right > s.left && s.bottom > s.top)) {
+    bilinearScalar(s, u, v, du, dv, n, out);
+    return;
+  }
+  __m128i r[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+  int i = 0;
+  for (; i < n; ++i) {
+    int32_t su = std::clamp(int32_t(uint32_t(u) + uint32_t(i) * uint32_t(du)), s.minU, s.maxU);
+    int32_t sv = std::clamp(int32_t(uint32_t(v) + uint32_t(i) * uint32_t(dv)), s.minV, s.maxV);
+    int ix = std::min(su >> kFixedShift, s.right - 1), iy = std::min(sv >> kFixedShift, s.bottom - 1);
+    int fx = (su - (ix << kFixedShift)) >> 9, fy = (sv - (iy << kFixedShift)) >> 9;
+    const uint32_t* p = s.texels + std::ptrdiff_t(iy) * s.stride + ix;
+    __m128i q = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)));
+    r[i & 3] = allZero(q) ? _mm_setzero_si128() : filterQuad(q, fx, fy);
+    if ((i & 3) == 3) {
+      storeu(out + i - 3, _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3])));
+    }
+  }
+  // out has room for whole vectors; the last one may carry stale lanes past n.
+  if (i & 3)
+    storeu(out + (i & ~3), _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3])));
+}
+
+GD_SSE2 void modulateSse2(uint32_t* px, int n, uint32_t color) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), zero);
+  int i = 0;
+  for (; i < n; i += 4) {
+    __m128i p = loadu(px + i);
+    __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), c));
+    __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), c));
+    storeu(px + i, _mm_packus_epi16(lo, hi));
+  }
+}
+
+GD_SSE2 void overSse2(const uint32_t* src, uint32_t* dst, int n) {
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+  const __m128i alphaMask = _mm_set1_epi32(int32_t(0xff000000u));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = loadu(src + i);
+    if (allZero(s)) continue;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xFFFF) {
+      storeu(dst + i, s);
+      continue;
+    }
+    __m128i d = loadu(dst + i);
+    __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(sLo))));
+    __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(sHi))));
+    storeu(dst + i, _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
+  }
+  overScalar(src + i, dst + i, n - i);
+}
+
+GD_SSE2 void alphaOverSse2(const uint32_t* src, uint32_t* dst, int n) {
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = loadu(src + i), d = loadu(dst + i);
+    __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    __m128i aLo = alphaWords(sLo), aHi = alphaWords(sHi);
+    __m128i lo = _mm_add_epi16(div255(_mm_mullo_epi16(sLo, aLo)),
+                               div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(ff, aLo))));
+    __m128i hi = _mm_add_epi16(div255(_mm_mullo_epi16(sHi, aHi)),
+                               div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(ff, aHi))));
+    storeu(dst + i, _mm_packus_epi16(lo, hi));
+  }
+  alphaOverScalar(src + i, dst + i, n - i);
+}
+
+GD_SSE2 void addSse2(const uint32_t* src, uint32_t* dst, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) storeu(dst + i, _mm_adds_epu8(loadu(src + i), loadu(dst + i)));
+  addScalar(src + i, dst + i, n - i);
+}
+
+GD_SSE2 void eraseSse2(const uint32_t* src, uint32_t* dst, int n) {
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+  const __m128i alphaMask = _mm_set1_epi32(int32_t(0xff000000u));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = loadu(src + i);
+    if (allZero(_mm_and_si128(s, alphaMask))) continue;
+    __m128i d = loadu(dst + i);
+    __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero),
+                                        _mm_sub_epi16(ff, alphaWords(_mm_unpacklo_epi8(s, zero)))));
+    __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero),
+                                        _mm_sub_epi16(ff, alphaWords(_mm_unpackhi_epi8(s, zero)))));
+    storeu(dst + i, _mm_packus_epi16(lo, hi));
+  }
+  eraseScalar(src + i, dst + i, n - i);
+}
+
+}  // namespace
+
+const Kernels* sse2Kernels() {
+  static constexpr Kernels kernels{bilinearSse2, modulateSse2, overSse2, alphaOverSse2, addSse2, eraseSse2};
+  if (!__builtin_cpu_supports("sse2")) return nullptr;
+  return &kernels;
+}
+
+}  // namespace gd::raster
+
+#else
+
+namespace gd::raster {
+const Kernels* sse2Kernels() { return nullptr; }
+}  // namespace gd::raster
+
+#endif
