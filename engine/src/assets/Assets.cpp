@@ -1,10 +1,14 @@
 #include "gd/assets/Assets.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <thread>
 
 #include "assets/AtlasLoader.h"
 #include "assets/ParticleLoader.h"
+#include "assets/PendingImage.h"
+#include "assets/PngDecoder.h"
 #include "assets/PropertyList.h"
 #include "gd/base/Log.h"
 
@@ -57,9 +61,27 @@ bool Assets::readFile(const std::string& name, std::vector<unsigned char>* out) 
       log("assets: missing file %s", name.c_str());
     return false;
   }
-  std::ifstream in(*path, std::ios::binary);
-  if (in.is_open()) out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
+  // One read of the known size: atlas pages are megabytes and are read at launch.
+  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path->c_str(), "rb"), std::fclose);
+  bool ok = in != nullptr;
+  if (ok) {
+    std::error_code ec;
+    uintmax_t expected = std::filesystem::file_size(*path, ec);
+    if (ec) expected = 0;
+    out->resize(size_t(expected) + 1);
+    size_t got = 0;
+    while (ok) {
+      if (got == out->size()) out->resize(out->size() * 2);
+      size_t n = std::fread(out->data() + got, 1, out->size() - got, in.get());
+      got += n;
+      if (n == 0) {
+        ok = std::ferror(in.get()) == 0;
+        break;
+      }
+    }
+    out->resize(got);
+  }
+  if (!ok) {
     log("assets: cannot read %s", name.c_str());
     out->clear();
     return false;
@@ -87,6 +109,27 @@ Ref<Texture> Assets::texture(const std::string& file) {
   return texture;
 }
 
+Ref<Texture> Assets::pageTexture(const std::string& file) {
+  std::string key = cacheKey(file);
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  if (failedFiles_.count(key)) return nullptr;
+  std::vector<unsigned char> bytes;
+  int width = 0, height = 0;
+  bool ok = readFile(file, &bytes);
+  if (ok) {
+    std::string error;
+    ok = readPngSize(bytes.data(), bytes.size(), &width, &height, &error);
+    if (!ok) log("assets: cannot decode image %s: %s", file.c_str(), error.c_str());
+  }
+  if (!ok) {
+    failedFiles_.insert(key);
+    return nullptr;
+  }
+  auto texture = makeRef<Texture>(width, height, std::make_unique<PendingImage>(std::move(bytes)), key);
+  textures_[key] = texture;
+  return texture;
+}
+
 bool Assets::addSpriteFrames(const std::string& plistFile) {
   std::vector<unsigned char> bytes;
   if (!readFile(plistFile, &bytes)) return false;
@@ -103,7 +146,7 @@ bool Assets::addSpriteFrames(const std::string& plistFile) {
     textureName = p.replace_extension(".png").filename().string();
   }
   textureName = siblingName(plistFile, textureName);
-  Ref<Texture> tex = texture(textureName);
+  Ref<Texture> tex = pageTexture(textureName);
   if (!tex) return false;
 
   for (const AtlasFrame& f : atlas.frames) {
@@ -200,16 +243,24 @@ const ParticleConfig* Assets::particleConfig(const std::string& plistFile) {
 }
 
 void Assets::reloadTextures() {
-  for (auto& [name, tex] : textures_) {
-    std::vector<unsigned char> bytes;
-    if (!readFile(name, &bytes)) continue;
-    std::string error;
-    Ref<Image> image = decodePNG(bytes.data(), bytes.size(), &error);
-    if (!image) {
-      log("assets: cannot decode image %s: %s", name.c_str(), error.c_str());
-      continue;
+  // Decoded on as many workers as there are cores, a batch at a time, then swapped in order.
+  const size_t batch = std::max(1u, std::thread::hardware_concurrency());
+  for (auto from = textures_.begin(); from != textures_.end();) {
+    std::vector<std::pair<Texture*, std::unique_ptr<PendingImage>>> jobs;
+    for (; from != textures_.end() && jobs.size() < batch; ++from) {
+      std::vector<unsigned char> bytes;
+      if (readFile(from->first, &bytes))
+        jobs.emplace_back(from->second.get(), std::make_unique<PendingImage>(std::move(bytes)));
     }
-    tex->setImage(std::move(image));
+    for (auto& [tex, job] : jobs) {
+      std::string error;
+      Ref<Image> image = job->take(&error);
+      if (!image) {
+        log("assets: cannot decode image %s: %s", tex->name().c_str(), error.c_str());
+        continue;
+      }
+      tex->setImage(std::move(image));
+    }
   }
 }
 

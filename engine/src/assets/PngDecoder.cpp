@@ -1,11 +1,14 @@
 // PNG decoding through libpng's classic interface. libpng reports errors by longjmp, so the
-// two steps that may fail run in small functions whose own locals are all trivial; every C++
+// steps that may fail run in small functions whose own locals are all trivial; every C++
 // object (the image, the row table) lives in the caller and is never skipped over by a jump.
+#include "assets/PngDecoder.h"
+
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "gd/assets/Assets.h"
 
@@ -17,6 +20,8 @@ namespace {
 // forged header must not make us allocate gigabytes.
 constexpr png_uint_32 kMaxSide = 16384;
 constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
+// How many rows are decoded between two looks at the cancel flag.
+constexpr png_uint_32 kRowsPerCancelCheck = 16;
 
 struct Source {
   const unsigned char* data;
@@ -40,12 +45,27 @@ void onError(png_structp png, png_const_charp message) {
 
 void onWarning(png_structp, png_const_charp) {}
 
+// libpng gives straight alpha; the engine works in premultiplied colour throughout. Each
+// channel becomes round(v * a / 255), computed exactly with two channels per multiply.
+void premultiply(uint32_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t c = p[i];
+    uint32_t a = c >> 24;
+    uint32_t rb = (c & 0x00FF00FFu) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    // The alpha lane holds 255, so it comes out as a itself.
+    uint32_t ag = (((c >> 8) & 0xFFu) | 0x00FF0000u) * a + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    p[i] = rb | ag;
+  }
+}
+
 // Reads the header and sets the transforms that turn any PNG into 8-bit B, G, R, A bytes.
-bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
+bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height, bool* interlaced) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
-  int bitDepth = 0, colorType = 0;
-  png_get_IHDR(png, info, width, height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+  int bitDepth = 0, colorType = 0, interlace = 0;
+  png_get_IHDR(png, info, width, height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
   if (*width == 0 || *height == 0 || *width > kMaxSide || *height > kMaxSide ||
       uint64_t(*width) * *height > kMaxPixels)
     png_error(png, "picture size out of range");
@@ -58,61 +78,116 @@ bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
   if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTrns) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_set_bgr(png);
-  png_set_interlace_handling(png);
+  *interlaced = interlace != PNG_INTERLACE_NONE;
+  if (*interlaced) png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != size_t(*width) * 4) png_error(png, "unexpected row layout");
   return true;
 }
 
-bool readRows(png_structp png, png_infop info, png_bytepp rows) {
+// Rows one by one, each premultiplied while it is still in the cache.
+bool readRowsInOrder(png_structp png, png_infop info, uint32_t* pixels, png_uint_32 width, png_uint_32 height,
+                     const std::atomic<bool>* cancel) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  for (png_uint_32 y = 0; y < height; ++y) {
+    if (cancel && y % kRowsPerCancelCheck == 0 && cancel->load(std::memory_order_relaxed))
+      png_error(png, "decoding cancelled");
+    uint32_t* row = pixels + size_t(y) * width;
+    png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+    premultiply(row, width);
+  }
+  png_read_end(png, info);
+  return true;
+}
+
+bool readInterlacedRows(png_structp png, png_infop info, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_image(png, rows);
   png_read_end(png, info);
   return true;
 }
 
+// Owns libpng's read state for one decode.
+class Reader {
+ public:
+  Reader(const unsigned char* data, size_t size) : src_{data, size, 0, {}} {
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &src_, onError, onWarning);
+    if (png_) info_ = png_create_info_struct(png_);
+    if (info_) png_set_read_fn(png_, &src_, readBytes);
+  }
+  ~Reader() {
+    if (png_) png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr);
+  }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  bool header(std::string* error) {
+    if (!info_) return fail("out of memory", error);
+    if (!readHeader(png_, info_, &width_, &height_, &interlaced_)) return fail(nullptr, error);
+    return true;
+  }
+
+  Ref<Image> pixels(std::string* error, const std::atomic<bool>* cancel) {
+    auto image = makeRef<Image>(int(width_), int(height_));
+    bool ok;
+    if (!interlaced_) {
+      ok = readRowsInOrder(png_, info_, image->data(), width_, height_, cancel);
+    } else {
+      std::vector<png_bytep> rows(height_);
+      for (png_uint_32 y = 0; y < height_; ++y) rows[y] = reinterpret_cast<png_bytep>(image->row(int(y)));
+      ok = readInterlacedRows(png_, info_, rows.data());
+      if (ok) premultiply(image->data(), size_t(width_) * height_);
+    }
+    if (!ok) {
+      fail(nullptr, error);
+      return nullptr;
+    }
+    return image;
+  }
+
+  int width() const { return int(width_); }
+  int height() const { return int(height_); }
+
+ private:
+  bool fail(const char* message, std::string* error) {
+    if (error) *error = message ? message : src_.message[0] ? src_.message : "libpng error";
+    return false;
+  }
+
+  Source src_;
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+  png_uint_32 width_ = 0, height_ = 0;
+  bool interlaced_ = false;
+};
+
+bool isPng(const unsigned char* data, size_t size, std::string* error) {
+  if (data && size >= 8 && png_sig_cmp(data, 0, 8) == 0) return true;
+  if (error) *error = "not a PNG file";
+  return false;
+}
+
 }  // namespace
 
+bool readPngSize(const unsigned char* data, size_t size, int* width, int* height, std::string* error) {
+  if (!isPng(data, size, error)) return false;
+  Reader reader(data, size);
+  if (!reader.header(error)) return false;
+  *width = reader.width();
+  *height = reader.height();
+  return true;
+}
+
+Ref<Image> decodePng(const unsigned char* data, size_t size, std::string* error,
+                     const std::atomic<bool>* cancel) {
+  if (!isPng(data, size, error)) return nullptr;
+  Reader reader(data, size);
+  if (!reader.header(error)) return nullptr;
+  return reader.pixels(error, cancel);
+}
+
 Ref<Image> Assets::decodePNG(const unsigned char* data, size_t size, std::string* error) {
-  auto fail = [&](const char* message) -> Ref<Image> {
-    if (error) *error = message;
-    return nullptr;
-  };
-  if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return fail("not a PNG file");
-
-  Source src{data, size, 0, {}};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &src, onError, onWarning);
-  if (!png) return fail("out of memory");
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return fail("out of memory");
-  }
-  png_set_read_fn(png, &src, readBytes);
-
-  png_uint_32 width = 0, height = 0;
-  Ref<Image> image;
-  std::vector<png_bytep> rows;
-  bool ok = readHeader(png, info, &width, &height);
-  if (ok) {
-    image = makeRef<Image>(int(width), int(height));
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = reinterpret_cast<png_bytep>(image->row(int(y)));
-    ok = readRows(png, info, rows.data());
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  if (!ok) return fail(src.message[0] ? src.message : "libpng error");
-
-  // libpng gives straight alpha; the engine works in premultiplied colour throughout.
-  uint32_t* p = image->data();
-  for (size_t i = 0, n = size_t(width) * height; i < n; ++i) {
-    uint32_t c = p[i];
-    uint32_t a = c >> 24;
-    if (a == 255) continue;
-    auto mul = [a](uint32_t v) { return (v * a + 127) / 255; };
-    p[i] = (a << 24) | (mul((c >> 16) & 0xFF) << 16) | (mul((c >> 8) & 0xFF) << 8) | mul(c & 0xFF);
-  }
-  return image;
+  return decodePng(data, size, error);
 }
 
 }  // namespace gd

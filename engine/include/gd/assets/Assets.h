@@ -1,6 +1,7 @@
 // The application package: finds files by name, decodes PNG images into premultiplied
 // textures shared by name, keeps the sprite-frame cache filled from property-list atlases,
-// and loads fonts and particle configs.
+// and loads fonts and particle configs. An atlas's page is decoded in the background from the
+// moment the atlas is added and waited for when its texels are first used (see Texture).
 //
 // Every failure (a missing file, a malformed image, atlas, font or particle list) logs one
 // line naming the file and returns nullptr or false; nothing here throws or aborts.
@@ -41,7 +42,8 @@ class Assets {
   // Parsed once per file and shared (the texture too).
   const ParticleConfig* particleConfig(const std::string& plistFile);
 
-  // Decodes every texture again from its file (after a lost graphics context).
+  // Decodes every texture again from its file (after a lost graphics context); a file that
+  // fails leaves its texture as it was.
   void reloadTextures();
   // Drops everything cached.
   void clear();
@@ -49,6 +51,9 @@ class Assets {
   static Ref<Image> decodePNG(const unsigned char* data, size_t size, std::string* error);
 
  private:
+  // An atlas page: its size read now, its texels decoded on a worker and waited for on first use.
+  Ref<Texture> pageTexture(const std::string& file);
+
   std::filesystem::path root_;
   std::map<std::string, Ref<Texture>> textures_;
   std::map<std::string, Ref<SpriteFrame>> frames_;
