@@ -61,7 +61,14 @@ Json soundEvent(const gd::RecordingAudio::Event& e) {
   return j;
 }
 
-gd::Node* runningScene() { return gd::director().runningScene(); }
+// The scene the queries describe: the one on stage, or, before the first frame has put the
+// scene that start-up ran on stage, that scene, so that a script's first `scene` or `find`
+// already sees what the game set up.
+gd::Scene* shownScene() {
+  gd::Director& d = gd::director();
+  if (gd::Scene* running = d.runningScene()) return running;
+  return d.sceneStack().empty() ? nullptr : d.sceneStack().back().get();
+}
 
 }  // namespace
 
@@ -139,7 +146,7 @@ gd::Vec2 ScriptRunner::designToWindow(gd::Vec2 design) const {
   gd::Director& d = gd::director();
   gd::Vec2 world;
   const gd::Node* inner = nullptr;
-  if (gd::Node* scene = runningScene()) {
+  if (gd::Node* scene = shownScene()) {
     for (gd::Node* n : nodesInDrawingOrder(*scene)) {
       if (n->name() == kInnerLayer) {
         inner = n;
@@ -150,11 +157,12 @@ gd::Vec2 ScriptRunner::designToWindow(gd::Vec2 design) const {
   if (inner) {
     world = inner->convertToWorldSpace(design);
   } else {
-    // No innerLayer on stage (a logo scene, or none yet): the rule the game fits it by.
+    // No innerLayer on stage (a logo scene, or none at all): the rule the game fits it by,
+    // worked out in pixels, with the scale brought back to points.
     gd::Size win = d.winSize();
     float csf = d.contentScaleFactor();
     float rx = win.width * csf / 640, ry = win.height * csf / 960;
-    float scale = rx > ry ? ry : rx;
+    float scale = (rx > ry ? ry : rx) / csf;
     gd::Vec2 origin = rx > ry ? gd::Vec2{(win.width * csf - 640 * ry) / 2 / csf, 0}
                               : gd::Vec2{0, (win.height * csf - 960 * rx) / 2 / csf};
     world = origin + design * scale;
@@ -200,7 +208,10 @@ ScriptRunner::Outcome ScriptRunner::execute(const Command& c) {
     }
     case Op::TapNode: {
       Selector selector = Selector::parse(c.text);
-      gd::Node* scene = runningScene();
+      // Only a scene on stage has its touch handlers in place; a tap before that reaches nothing.
+      gd::Node* scene = gd::director().runningScene();
+      if (!scene && shownScene())
+        throw ScriptError("tapnode: no scene is on stage before the first frame; run 'frames 1' first");
       std::vector<gd::Node*> found = scene ? selector.match(*scene) : std::vector<gd::Node*>{};
       if (found.empty()) throw ScriptError("tapnode: no node matches '" + c.text + "'");
       gd::Node* node = found.front();
@@ -247,12 +258,12 @@ ScriptRunner::Outcome ScriptRunner::execute(const Command& c) {
 
 void ScriptRunner::query(const Command& c) {
   gd::Director& d = gd::director();
-  gd::Node* scene = runningScene();
+  gd::Scene* scene = shownScene();
   switch (c.op) {
     case Op::Scene: {
       Json stack = Json::array();
       for (const auto& s : d.sceneStack()) stack.push_back(sceneName(s.get()));
-      answer(Json{{"scene", sceneName(d.runningScene())}, {"stack", stack}, {"frame", d.frameCount()}});
+      answer(Json{{"scene", sceneName(scene)}, {"stack", stack}, {"frame", d.frameCount()}});
       return;
     }
     case Op::Tree:

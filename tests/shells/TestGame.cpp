@@ -61,13 +61,14 @@ class TestLayer : public gd::Layer {
     background->setScale(win.width, win.height);
     addChild(background, -1);
 
-    // The game's rule: the whole design area, as large as fits, centred. Without the name the
-    // driver has to find the same place by that rule alone.
+    // The game's rule: the whole design area, as large as fits, centred, worked out in pixels
+    // and placed in points. Without the name the driver has to find the same place by that
+    // rule alone.
     gd::Ref<gd::Node> inner = gd::Layer::create();
     float rx = win.width * csf / 640, ry = win.height * csf / 960;
     inner->setName(withInner_ ? "innerLayer" : "content");
     inner->setAnchorPoint({0, 0});
-    inner->setScale(rx > ry ? ry : rx);
+    inner->setScale((rx > ry ? ry : rx) / csf);
     inner->setPosition(rx > ry ? gd::Vec2{(win.width * csf - 640 * ry) / 2 / csf, 0}
                                : gd::Vec2{0, (win.height * csf - 960 * rx) / 2 / csf});
     inner_ = inner.get();

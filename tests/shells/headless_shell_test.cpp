@@ -30,7 +30,7 @@ TEST_F(ShellTest, QueriesAnswerOneJsonLineEach) {
       {"scene before and after frames",
        {},
        "scene\nframes 3\nwait 0.5\nscene\n",
-       {R"({"scene": null, "stack": ["TestLayer"], "frame": 0})",
+       {R"({"scene": "TestLayer", "stack": ["TestLayer"], "frame": 0})",
         R"({"scene": "TestLayer", "stack": ["TestLayer"], "frame": 33})"}},
       {"comments, blank lines and hold are no frames",
        {},
@@ -112,9 +112,11 @@ TEST_F(ShellTest, DesignPointsUseTheGameLayoutOnEveryWindow) {
   };
   const Window windows[] = {
       {"640x960", "1", "100.00 760.00"},  {"720x1280", "1", "112.50 955.00"},
-      {"768x1024", "1", "149.33 810.67"}, {"640x960", "2", "200.00 560.00"},
-      {"720x1280", "2", "225.00 730.00"}, {"768x1024", "2", "256.00 597.33"},
+      {"768x1024", "1", "149.33 810.67"}, {"640x960", "2", "100.00 760.00"},
+      {"720x1280", "2", "112.50 955.00"}, {"768x1024", "2", "149.33 810.67"},
+      {"768x1024", "3", "149.33 810.67"},
   };
+  // The fit is worked out in pixels, but a window point is the same place at any pixel density.
   for (const auto& w : windows) {
     for (bool inner : {true, false}) {
       SCOPED_TRACE(std::string(w.size) + " csf " + w.csf +
@@ -132,6 +134,17 @@ TEST_F(ShellTest, DesignPointsUseTheGameLayoutOnEveryWindow) {
             << r.out;
     }
   }
+}
+
+TEST_F(ShellTest, BeforeTheFirstFrameQueriesSeeTheSceneStartUpRan) {
+  // Its nodes are in place, but nothing is on stage to take a touch yet.
+  ScriptRun r = run("find cup\ndpixel 100 200\ntapnode cup\nscene\n");
+  EXPECT_EQ(r.status, 2);
+  ASSERT_EQ(r.answers.size(), 2u) << r.out;
+  EXPECT_TRUE(jsonMatches(R"({"nodes": [{"name": "cup", "world": [100, 200]}]})", r.answers[0]));
+  EXPECT_TRUE(jsonMatches(R"({"error": "$any"})", r.answers[1]));
+  EXPECT_NE(r.err.find("line 3: tapnode: no scene is on stage before the first frame"), std::string::npos)
+      << r.err;
 }
 
 TEST_F(ShellTest, DragMovesInEvenStepsWithOneFrameEach) {
