@@ -34,6 +34,30 @@ TEST(PngDecode, NormalisesEveryLayoutToPremultipliedArgb) {
   }
 }
 
+// ramp.png holds every straight colour value against every alpha: red x, green 255 - x, blue
+// (7x + y) mod 256, alpha y; the copy is Adam7-interlaced.
+TEST(PngDecode, PremultipliesEveryValueAgainstEveryAlphaWithRounding) {
+  for (const char* file : {"ramp.png", "ramp-interlaced.png"}) {
+    SCOPED_TRACE(file);
+    auto bytes = readData(file);
+    std::string error;
+    Ref<Image> image = Assets::decodePNG(bytes.data(), bytes.size(), &error);
+    ASSERT_TRUE(image) << error;
+    ASSERT_EQ(image->width(), 256);
+    ASSERT_EQ(image->height(), 256);
+    int wrong = 0;
+    for (uint32_t y = 0; y < 256; ++y)
+      for (uint32_t x = 0; x < 256; ++x) {
+        auto mul = [y](uint32_t v) { return (v * y + 127) / 255; };
+        uint32_t want =
+            Image::pack(uint8_t(mul(x)), uint8_t(mul(255 - x)), uint8_t(mul((7 * x + y) & 255)), uint8_t(y));
+        if (image->at(int(x), int(y)) != want && ++wrong <= 5)
+          ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << image->at(int(x), int(y));
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(PngDecode, EveryTruncationAndCorruptionFailsCleanly) {
   auto bytes = readData("rgba.png");
   for (size_t n = 0; n < bytes.size(); ++n) {
