@@ -221,7 +221,7 @@ bool rowSpan(const DrawCmd& c, int y, int* xs, int* xe) {
   return true;
 }
 
-// Filters and blends columns [from, to) of row y, whose span starts at xs. Texel coordinates
+// Filters and blends columns [from, to) of a row whose span begins at start. Texel coordinates
 // always step from the span's start, so a pixel gets the same bytes however the span is cut.
 struct SpanStart {
   int xs;
@@ -247,41 +247,15 @@ void filterSpan(const DrawCmd& c, const raster::Kernels& k, SpanStart start, int
   }
 }
 
-// Rotated and sheared quads walk their texels diagonally; drawn in tiles, the texels a tile
-// needs stay in the first-level cache.
-constexpr int kTileColumns = 64, kTileRows = 32;
-
 void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::Kernels& k) {
   uint32_t scratch[raster::kChunk + 8];
   int y0 = std::max(yBegin, c.y0), y1 = std::min(yEnd, c.y1);
   int xs, xe;
-  if (c.dv == 0 && c.ic == 0) {
-    for (int y = y0; y < y1; ++y) {
-      if (!rowSpan(c, y, &xs, &xe)) continue;
-      uint32_t* dstRow = dst.row(y);
-      if (c.copy && copySpan(c, k, y, xs, xe, dstRow, scratch)) continue;
-      filterSpan(c, k, spanStart(c, y, xs), xs, xe, dstRow, scratch);
-    }
-    return;
-  }
-  SpanStart starts[kTileRows];
-  int ends[kTileRows];
-  for (int ty = y0; ty < y1; ty += kTileRows) {
-    int rows = std::min(y1 - ty, kTileRows), left = c.x1, right = c.x0;
-    for (int r = 0; r < rows; ++r) {
-      if (!rowSpan(c, ty + r, &xs, &xe)) xs = xe = c.x0;
-      starts[r] = spanStart(c, ty + r, xs);
-      ends[r] = xe;
-      if (xs < xe) {
-        left = std::min(left, xs);
-        right = std::max(right, xe);
-      }
-    }
-    for (int tx = left; tx < right; tx += kTileColumns)
-      for (int r = 0; r < rows; ++r) {
-        int from = std::max(starts[r].xs, tx), to = std::min(ends[r], tx + kTileColumns);
-        if (from < to) filterSpan(c, k, starts[r], from, to, dst.row(ty + r), scratch);
-      }
+  for (int y = y0; y < y1; ++y) {
+    if (!rowSpan(c, y, &xs, &xe)) continue;
+    uint32_t* dstRow = dst.row(y);
+    if (c.copy && copySpan(c, k, y, xs, xe, dstRow, scratch)) continue;
+    filterSpan(c, k, spanStart(c, y, xs), xs, xe, dstRow, scratch);
   }
 }
 
