@@ -63,17 +63,27 @@ class FrontEndTest : public ::testing::Test {
 TEST_F(FrontEndTest, PlaysToTheMoldChooserAndFreesEverything) {
   frames(360);
   ASSERT_EQ(running(), "PreMenu");
-  tap(320, 420);  // Start
-  ASSERT_EQ(running(), "LayerType");
-  frames(60);
-  tap(320, 335);  // from scratch
-  ASSERT_EQ(running(), "LayerShape");
-  tap(475, 460);
-  EXPECT_EQ(settings.getInt("shape"), 4);
-  gd::director().keyBack();
-  frames(1);
-  EXPECT_EQ(running(), "PreMenu");
-  EXPECT_EQ(gd::director().sceneStack().size(), 1u);
+  // Title -> path choice -> mold chooser (a mold chosen, its star burst still flying) -> Back.
+  auto roundTrip = [this] {
+    tap(320, 420);  // Start
+    ASSERT_EQ(running(), "LayerType");
+    frames(60);
+    tap(320, 335);  // from scratch
+    ASSERT_EQ(running(), "LayerShape");
+    tap(475, 460);
+    EXPECT_EQ(settings.getInt("shape"), 4);
+    gd::director().keyBack();
+    frames(1);
+    EXPECT_EQ(running(), "PreMenu");
+    EXPECT_EQ(gd::director().sceneStack().size(), 1u);
+    frames(60);
+  };
+  roundTrip();
+  // The first trip fills the asset caches; after that, replaced screens are freed as the game
+  // goes, not only when the engine shuts down.
+  const long settled = gd::RefCounted::liveObjects();
+  roundTrip();
+  EXPECT_EQ(gd::RefCounted::liveObjects(), settled);
 }
 
 TEST_F(FrontEndTest, ANewSurfaceOnlyReloadsGraphics) {
