@@ -167,13 +167,15 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Medians of each contender's frame time; the contenders take turns in every round so that
-// changes in the machine's load touch them all alike.
+// Medians of each contender's frame time. The contenders take turns in every round so that
+// changes in the machine's load touch them all alike; each draws an untimed frame just before
+// its timed one, as a game draws frame after frame, so that it is timed with its own pictures in
+// the caches rather than the previous contender's.
 std::vector<double> timeRuns(int runs, const std::vector<std::function<void()>>& contenders) {
   std::vector<std::vector<double>> ms(contenders.size());
-  for (const auto& frame : contenders) frame();  // warm caches and lazy set-up
   for (int i = 0; i < runs; ++i)
     for (size_t c = 0; c < contenders.size(); ++c) {
+      contenders[c]();
       auto t0 = std::chrono::steady_clock::now();
       contenders[c]();
       ms[c].push_back(
