@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -45,22 +46,30 @@ void onError(png_structp png, png_const_charp message) {
 
 void onWarning(png_structp, png_const_charp) {}
 
-// libpng gives straight alpha; the engine works in premultiplied colour throughout. Each
-// channel becomes round(v * a / 255), computed exactly with two channels per multiply.
+// libpng gives straight-alpha R, G, B, A bytes; the engine works in premultiplied 0xAARRGGBB.
+// One pass swaps red and blue and makes each channel round(v * a / 255), computed exactly with
+// two channels per multiply.
 void premultiply(uint32_t* p, size_t n) {
+  static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
   for (size_t i = 0; i < n; ++i) {
     uint32_t c = p[i];
     uint32_t a = c >> 24;
-    uint32_t rb = (c & 0x00FF00FFu) * a + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    // The alpha lane holds 255, so it comes out as a itself.
-    uint32_t ag = (((c >> 8) & 0xFFu) | 0x00FF0000u) * a + 0x00800080u;
-    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    p[i] = rb | ag;
+    uint32_t rb, ag;
+    if (a == 255) {
+      rb = c & 0x00FF00FFu;
+      ag = c & 0xFF00FF00u;
+    } else {
+      rb = (c & 0x00FF00FFu) * a + 0x00800080u;
+      rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+      // The alpha lane holds 255, so it comes out as a itself.
+      ag = (((c >> 8) & 0xFFu) | 0x00FF0000u) * a + 0x00800080u;
+      ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    }
+    p[i] = ag | (rb << 16) | (rb >> 16);
   }
 }
 
-// Reads the header and sets the transforms that turn any PNG into 8-bit B, G, R, A bytes.
+// Reads the header and sets the transforms that turn any PNG into 8-bit R, G, B, A bytes.
 bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height, bool* interlaced) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
@@ -77,7 +86,6 @@ bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
   if (bitDepth == 16) png_set_scale_16(png);
   if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTrns) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_bgr(png);
   *interlaced = interlace != PNG_INTERLACE_NONE;
   if (*interlaced) png_set_interlace_handling(png);
   png_read_update_info(png, info);
@@ -113,7 +121,11 @@ class Reader {
   Reader(const unsigned char* data, size_t size) : src_{data, size, 0, {}} {
     png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &src_, onError, onWarning);
     if (png_) info_ = png_create_info_struct(png_);
-    if (info_) png_set_read_fn(png_, &src_, readBytes);
+    if (!info_) return;
+    png_set_read_fn(png_, &src_, readBytes);
+    // Every chunk's CRC already covers the compressed pixels against damage; the stream's own
+    // checksum would only add a second pass over the inflated bytes.
+    png_set_option(png_, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   }
   ~Reader() {
     if (png_) png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr);
