@@ -51,6 +51,32 @@ TEST_F(ContentTest, LabelSizeFollowsTextAndMissingFontDrawsNothing) {
   EXPECT_EQ(named, 1);
 }
 
+TEST_F(ContentTest, LabelIsDrawnTintedAndHiddenLabelIsNot) {
+  auto layer = stage();
+  auto label = Label::create("Hi", "Andika-Regular.ttf", 30);
+  label->setPosition({32, 48});
+  label->setColor({255, 0, 0});
+  layer->addChild(label);
+  auto count = [] {
+    int red = 0, other = 0;
+    const Image& fb = director().frameBuffer();
+    for (int y = 0; y < fb.height(); ++y)
+      for (int x = 0; x < fb.width(); ++x) {
+        Color4B c = Image::unpack(fb.at(x, y));
+        if (c.r > 0 && c.g == 0 && c.b == 0) ++red;
+        if (c.g > 0 || c.b > 0) ++other;
+      }
+    return std::pair{red, other};
+  };
+  frames(1);
+  auto [red, other] = count();
+  EXPECT_GT(red, 20) << "glyph coverage drawn in the tint";
+  EXPECT_EQ(other, 0) << "nothing but red on the black frame";
+  label->setVisible(false);
+  frames(1);
+  EXPECT_EQ(count().first, 0);
+}
+
 ParticleConfig burst() {
   ParticleConfig c;
   c.maxParticles = 30;
