@@ -148,6 +148,32 @@ TEST_F(SchedulerTest, CallbacksMayRemoveTheirNodeOrUnscheduleOthers) {
   EXPECT_EQ(layer->childCount(), 0u);
 }
 
+// Dropping a callback can free what it captured, and that may unschedule more timers while the
+// list is being tidied.
+TEST_F(SchedulerTest, ReleasingACallbackThatHoldsANodeWithTimers) {
+  auto layer = stage();
+  for (bool inTick : {false, true}) {
+    int runs = 0;
+    auto held = Node::create();
+    held->schedule("own", [](float) {});
+    auto other = Node::create();
+    other->schedule("other", [](float) {});
+    layer->schedule("hold", [&runs, held](float) { ++runs; });
+    held.reset();
+    if (inTick) {
+      layer->scheduleOnce(
+          "drop", [&](float) { layer->unschedule("hold"); }, 0);
+      frames(1);
+    } else {
+      layer->unschedule("hold");
+    }
+    frames(1);
+    EXPECT_EQ(director().scheduler().timerCount(), 1u) << "in tick " << inTick;
+    other.reset();
+    EXPECT_EQ(director().scheduler().timerCount(), 0u) << "in tick " << inTick;
+  }
+}
+
 TEST_F(SchedulerTest, ScheduledDuringATickFirstRunsInTheNext) {
   auto layer = stage();
   std::vector<std::string> log;

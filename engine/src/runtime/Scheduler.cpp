@@ -1,6 +1,7 @@
 #include "gd/runtime/Scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gd/action/ActionManager.h"
 
@@ -161,8 +162,15 @@ void Scheduler::tick(float dt) {
 
 void Scheduler::compact() {
   if (!anyDead_ || ticking_) return;
-  std::erase_if(timers_, [](const Timer& t) { return t.dead; });
-  std::erase_if(added_, [](const Timer& t) { return t.dead; });
+  // A callback may hold the last reference to a node whose destructor unschedules its own
+  // timers, so callbacks are destroyed only once both lists are consistent again.
+  std::vector<Callback> released;
+  for (auto* list : {&timers_, &added_}) {
+    for (auto& t : *list) {
+      if (t.dead && t.fn) released.push_back(std::exchange(t.fn, nullptr));
+    }
+    std::erase_if(*list, [](const Timer& t) { return t.dead; });
+  }
   anyDead_ = false;
 }
 
