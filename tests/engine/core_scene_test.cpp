@@ -19,11 +19,13 @@ struct Probe : Layer {
   void cleanup() override {
     Layer::cleanup();
     log->push_back(name + " cleanup");
+    if (onCleanup) onCleanup();
   }
   void keyBackClicked() override { log->push_back(name + " back"); }
   std::string name;
   Log* log;
   int ticks = 0;
+  std::function<void()> onCleanup;
 };
 
 Ref<Scene> probeScene(const std::string& name, Log* log, Probe** out = nullptr) {
@@ -101,6 +103,18 @@ TEST_F(SceneStackTest, SeveralChangesInOneFrameOnlyTheLastEnters) {
   director().replaceScene(probeScene("C", &log));
   frames(1);
   EXPECT_EQ(log, (Log{"A exit", "A cleanup", "B cleanup", "C enter"}));
+
+  // A change asked for by the leaving scene's clean-up waits for the next boundary: the scene
+  // that was due still enters first, and is cleaned up only after it has left.
+  Probe* c = static_cast<Probe*>(director().runningScene()->children()[0].get());
+  c->onCleanup = [this] { director().replaceScene(probeScene("E", &log)); };
+  log.clear();
+  director().replaceScene(probeScene("D", &log));
+  frames(1);
+  EXPECT_EQ(log, (Log{"C exit", "C cleanup", "D enter"}));
+  log.clear();
+  frames(1);
+  EXPECT_EQ(log, (Log{"D exit", "D cleanup", "E enter"}));
 }
 
 TEST_F(SceneStackTest, BackKeyGoesToTheTopmostEnabledLayerOnStage) {

@@ -128,25 +128,27 @@ void Director::applySceneChange() {
   changePending_ = false;
   auto inStack = [&](Scene* s) { return std::find(stack_.begin(), stack_.end(), s) != stack_.end(); };
   Ref<Scene> next = stack_.empty() ? nullptr : stack_.back();
-  if (next != running_) {
-    Ref<Scene> old = running_;
-    if (old) {
-      old->onExit();
-      if (!inStack(old)) old->cleanup();
-    }
-    running_ = next;
-    for (auto& d : discarded_) {
-      if (d != old && !inStack(d)) d->cleanup();
-    }
-    discarded_.clear();
-    if (next) next->onEnter();
-  } else {
-    std::vector<Ref<Scene>> gone;
-    gone.swap(discarded_);
+  // The exit and clean-up steps below are game code: a scene change they ask for lands in a fresh
+  // list and takes effect at the next boundary.
+  std::vector<Ref<Scene>> gone;
+  gone.swap(discarded_);
+  if (next == running_) {
     for (auto& d : gone) {
       if (!inStack(d)) d->cleanup();
     }
+    return;
   }
+  Ref<Scene> old = running_;
+  if (old) {
+    old->onExit();
+    if (!inStack(old)) old->cleanup();
+  }
+  running_ = next;
+  for (auto& d : gone) {
+    if (d != old && !inStack(d)) d->cleanup();
+  }
+  gone.clear();
+  if (next) next->onEnter();
 }
 
 void Director::drawScene() {
