@@ -73,6 +73,15 @@ TEST(TouchDispatcherTest, ChangesDuringADispatchTakeEffectAfterIt) {
   first.onBegan = nullptr;
   tap(d);
   EXPECT_EQ(log, (Log{"first:began", "added:began", "added:moved", "added:ended"}));
+
+  // A swallowing handler that unregisters while claiming hears nothing more, and the
+  // handlers below it still do not see the touch.
+  log.clear();
+  Recorder below("below", &log, true);
+  d.addHandler(&below, 3, true);
+  added.onBegan = [&] { d.removeHandler(&added); };
+  tap(d);
+  EXPECT_EQ(log, (Log{"first:began", "added:began"}));
 }
 
 TEST(TouchDispatcherTest, ClaimerRemovedMidTouchHearsNothingMore) {

@@ -97,8 +97,10 @@ void TouchDispatcher::touchBegan(int id, Vec2 viewPoint, Vec2 worldPoint) {
     if (e.removed) continue;
     Ref<RefCounted> hold(e.keepAlive);
     bool claimed = e.handler->touchBegan(&touch);
-    if (!claimed || entries_[i].removed) continue;
-    claimers.push_back(e.handler);
+    if (!claimed) continue;
+    // A handler that unregisters while claiming hears no more of the touch, but its claim
+    // still hides the touch from the handlers below.
+    if (!e.removed) claimers.push_back(e.handler);
     if (e.swallows) break;
   }
   --dispatching_;
