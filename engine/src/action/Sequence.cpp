@@ -22,12 +22,26 @@ Sequence::Sequence(std::vector<Part> parts, double total)
 
 void Sequence::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
-  current_ = 0;
+  enter(0);
+}
+
+void Sequence::enter(size_t index) {
+  current_ = index;
   currentStarted_ = false;
+  if (index >= parts_.size()) {
+    action_ = nullptr;
+    return;
+  }
+  const Part& part = parts_[index];
+  action_ = part.action.get();
+  begin_ = part.begin;
+  end_ = part.end;
+  double d = action_->duration();
+  inverseDuration_ = d > 0 ? 1 / d : 0;
 }
 
 void Sequence::stop() {
-  if (currentStarted_ && current_ < parts_.size()) parts_[current_].action->stop();
+  if (currentStarted_ && action_) action_->stop();
   currentStarted_ = false;
   ActionInterval::stop();
 }
@@ -41,16 +55,15 @@ void Sequence::update(float t) { seek(t * total_); }
 void Sequence::advanceTo(double elapsed) { seek(elapsed); }
 
 void Sequence::seek(double time) {
-  while (target_ && current_ < parts_.size()) {
-    const Part& part = parts_[current_];
-    FiniteTimeAction* a = part.action.get();
+  while (target_ && action_) {
+    FiniteTimeAction* a = action_;
     if (!currentStarted_) {
       a->startWithTarget(target_);
       currentStarted_ = true;
     }
-    if (time < part.end - kActionTimeEpsilon) {
-      double local = time - part.begin > kActionTimeEpsilon ? time - part.begin : 0;
-      a->update(static_cast<float>(std::clamp(local / a->duration(), 0.0, 1.0)));
+    if (time < end_ - kActionTimeEpsilon) {
+      double local = time - begin_ > kActionTimeEpsilon ? time - begin_ : 0;
+      a->update(static_cast<float>(std::clamp(local * inverseDuration_, 0.0, 1.0)));
       return;
     }
     // Finish this part exactly before the next one sees the rest of the time. A call-back may stop
@@ -58,8 +71,7 @@ void Sequence::seek(double time) {
     a->update(1);
     if (!target_) return;
     a->stop();
-    ++current_;
-    currentStarted_ = false;
+    enter(current_ + 1);
   }
 }
 

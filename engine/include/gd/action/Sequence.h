@@ -32,11 +32,16 @@ class Sequence : public ActionInterval {
 
   Sequence(std::vector<Part> parts, double total);
   void seek(double time);
+  void enter(size_t index);
 
   std::vector<Part> parts_;
   double total_;
   size_t current_ = 0;
   bool currentStarted_ = false;
+  // The current part, copied out of parts_ so that the per-frame step touches only this object
+  // and the part's own action.
+  FiniteTimeAction* action_ = nullptr;
+  double begin_ = 0, end_ = 0, inverseDuration_ = 0;
 };
 
 }  // namespace gd
