@@ -1,5 +1,5 @@
-// The desktop's present path (upload of a 1080 x 1920 frame and present) and the time from
-// starting the executable to its first presented frame.
+// The desktop's present path (upload of a 1080 x 1920 frame and present), the steadiness of the
+// game's frame loop, and the time from starting the executable to its first presented frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -8,12 +8,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "gd/audio/RecordingAudio.h"
+#include "gd/runtime/Context.h"
+#include "gd/runtime/Director.h"
+#include "gd/storage/SettingsStore.h"
+#include "shells/desktop/DesktopShell.h"
 #include "shells/desktop/Presenter.h"
 
 extern char** environ;
@@ -91,6 +98,70 @@ BENCHMARK(BM_PresentFrame1080x1920)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The game itself in a 640 x 960 window, one frame after another as the desktop loop paces them:
+// the gaps between frames should sit at the 1/60 s frame interval with little spread. Counters:
+// mean gap, its standard deviation, and how far the gaps stray from the interval.
+void BM_FramePacing(benchmark::State& state) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    state.SkipWithError("no display");
+    return;
+  }
+  std::string error;
+  auto presenter = gumdrop::desktop::Presenter::create(640, 960, false, &error);
+  if (!presenter) {
+    state.SkipWithError(error.c_str());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return;
+  }
+  auto data = std::filesystem::temp_directory_path() / ("gd-pacing-" + std::to_string(getpid()));
+  std::filesystem::create_directories(data);
+  gd::SettingsStore settings(data / "settings.txt");
+  gumdrop::desktop::DesktopPlatform platform(1);
+  gd::RecordingAudio audio;
+  auto& ctx = gd::context();
+  ctx.platform = &platform;
+  ctx.settings = &settings;
+  ctx.audio = &audio;
+  ctx.init();
+  if (std::filesystem::is_directory(GUMDROP_PACKAGE)) ctx.assets->setRoot(GUMDROP_PACKAGE);
+  {
+    gumdrop::desktop::DesktopShell shell(*presenter, platform, nullptr, nullptr);
+    shell.start();
+    for (int i = 0; i < 30; ++i) shell.runFrame();
+    std::vector<double> gaps;
+    auto last = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+      shell.runFrame();
+      auto now = std::chrono::steady_clock::now();
+      gaps.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+      last = now;
+    }
+    double interval = gd::director().animationInterval() * 1000;
+    double mean = 0, var = 0;
+    std::vector<double> off;
+    for (double g : gaps) mean += g;
+    mean /= std::max<size_t>(gaps.size(), 1);
+    for (double g : gaps) {
+      var += (g - mean) * (g - mean);
+      off.push_back(std::abs(g - interval));
+    }
+    std::sort(off.begin(), off.end());
+    state.counters["gap_ms"] = mean;
+    state.counters["stddev_ms"] = std::sqrt(var / std::max<size_t>(gaps.size(), 1));
+    // The 99th percentile shows the loop's own steadiness; the worst includes scene builds.
+    state.counters["p99_off_ms"] = off.empty() ? 0 : off[(off.size() - 1) * 99 / 100];
+    state.counters["worst_off_ms"] = off.empty() ? 0 : off.back();
+  }
+  ctx.shutdown();
+  ctx.platform = nullptr;
+  ctx.settings = nullptr;
+  ctx.audio = nullptr;
+  presenter.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_FramePacing)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Spawns the game, which reports on standard error when it has presented its first frame (and
 // then exits); the time runs from the spawn to that line.

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "app/NativeEntry.h"
 #include "gd/runtime/Application.h"
@@ -87,8 +89,10 @@ void DesktopShell::frame(float dt) {
 }
 
 void DesktopShell::waitUntil(double t) {
+  // SDL_Delay counts whole milliseconds, which would put up to a millisecond of jitter into
+  // every frame; a sleep to the microsecond keeps the frames evenly spaced.
   double left = t - platform_.now();
-  if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+  if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
 void DesktopShell::pumpEvents(bool deliverInput) {

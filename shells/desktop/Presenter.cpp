@@ -54,12 +54,23 @@ void copyRows(uint8_t* out, int outPitch, const uint32_t* in, int width, int hei
 std::unique_ptr<Presenter> Presenter::create(int width, int height, bool fullscreen, std::string* error) {
   std::unique_ptr<Presenter> p(new Presenter);
   p->mode_ = preferredMode();
-  // Keeps SDL from putting a renderer behind the window surface: the surface is the X image.
-  if (p->mode_ == Mode::Surface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (p->mode_ == Mode::Surface) {
+    // Keeps SDL from putting a renderer behind the window surface: the surface is the X image.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The X image is put without waiting for the vertical blank; a compositing window manager
+    // shows it without tearing, but only if it does not unredirect the window in full screen.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  p->window_ =
-      SDL_CreateWindow("Gumdrop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  // A full-screen window starts out covering the display: SDL takes it to be that size at once,
+  // and without a window manager to enlarge it, a smaller window would show only part of it.
+  SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+  if (fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0) place = display;
+  }
+  p->window_ = SDL_CreateWindow("Gumdrop", place.x, place.y, place.w, place.h, flags);
   if (!p->window_) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;

@@ -2,6 +2,7 @@
 # The desktop game in a real X server (Xvfb). Usage: desktop_window_test.sh MODE GUMDROP ASSETS
 #   shot   the window's picture during `hold` equals the headless `shot` of the same script
 #   click  a mouse click on the title's music button reaches the game; Escape then quits it
+#   fullscreen  the same with --fullscreen: the window covers the screen, the picture letterboxed
 #   audio  with SDL's disk audio driver, the samples after the music starts are not silent,
 #          and they are silent when the music is muted
 # Exits 77 (skipped) when Xvfb or a tool is missing, saying why.
@@ -74,16 +75,28 @@ SCRIPT
   wait "$pid" || fail "the scripted window run exited with $?"
   echo "the window shows the headless frame exactly"
   ;;
-click)
-  "$game" --size 640x960 --seed 7 --data "$work/data" --assets "$assets" >"$work/out" 2>"$work/err" &
+click | fullscreen)
+  if [ "$mode" = click ]; then
+    size=(--size 640x960)
+    # The music button: design point (518, 160) of the title screen, y from the top on 640x960.
+    at=(518 800)
+  else
+    size=(--fullscreen)
+    # On the 1280x1024 screen the 640x960 picture is 682x1024, centred: the bars are 299 wide.
+    at=($((299 + 518 * 682 / 640)) $((800 * 1024 / 960)))
+  fi
+  "$game" "${size[@]}" --seed 7 --data "$work/data" --assets "$assets" >"$work/out" 2>"$work/err" &
   pid=$!
   pids+=($pid)
   wait_for "$work/err" 'Got here' "$pid" || fail "the title screen did not come: $(tail -n 5 "$work/err")"
   sleep 1.5
   wid=$(window_id) || fail "no window titled Gumdrop"
+  if [ "$mode" = fullscreen ]; then
+    geometry=$(xdotool getwindowgeometry "$wid" | tr -d '\n')
+    [[ $geometry == *"Position: 0,0"*"Geometry: 1280x1024"* ]] || fail "the window does not cover the screen: $geometry"
+  fi
   grep -q 'mute_music.*false' "$work/data/settings.txt" || fail "music is not on at first: $(cat "$work/data/settings.txt")"
-  # The music button: design point (518, 160) of the title screen, y from the top on 640x960.
-  xdotool mousemove --window "$wid" 518 800 click 1
+  xdotool mousemove --window "$wid" "${at[@]}" click 1
   for _ in $(seq 100); do
     grep -q 'mute_music.*true' "$work/data/settings.txt" && break
     sleep 0.05
