@@ -1,5 +1,6 @@
 #include "LinkOpener.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -40,8 +41,15 @@ bool LinkOpener::open(const std::string& url) {
   std::string program = program_;
   std::string arg = url;
   char* argv[] = {program.data(), arg.data(), nullptr};
+  // Standard input and output belong to a driver script and its answers: the browser must not
+  // read the one or write into the other.
+  posix_spawn_file_actions_t io;
+  posix_spawn_file_actions_init(&io);
+  posix_spawn_file_actions_addopen(&io, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&io, 2, 1);
   pid_t pid = 0;
-  int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  int err = posix_spawnp(&pid, program.c_str(), &io, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&io);
   if (err != 0) {
     gd::log("could not start %s for %s: %s", program.c_str(), url.c_str(), std::strerror(err));
     return false;
