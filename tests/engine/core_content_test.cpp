@@ -103,6 +103,18 @@ TEST_F(ContentTest, ParticlesEmitForTheirDurationThenRemoveThemselves) {
   frames(3);
   EXPECT_TRUE(p->isActive());
   EXPECT_GT(p->particleCount(), 0u);
+
+  // Drawn on its own into a render texture, as a scene stamps a picture from a timer.
+  Image& texels = p->config().texture->image();
+  std::fill(texels.data(), texels.data() + texels.width() * texels.height(), Image::pack(255, 255, 255, 255));
+  auto rt = RenderTexture::create(64, 64);
+  rt->beginWithClear(Color4F{0, 0, 0, 0});
+  p->visit();
+  rt->end();
+  const Image& stamped = rt->texture()->image();
+  EXPECT_TRUE(std::any_of(stamped.data(), stamped.data() + stamped.width() * stamped.height(),
+                          [](uint32_t px) { return px != 0; }));
+
   frames(6);
   EXPECT_FALSE(p->isActive()) << "duration over";
   size_t atStop = p->particleCount();

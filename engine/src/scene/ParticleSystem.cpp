@@ -184,10 +184,6 @@ void ParticleSystem::update(float dt) {
   }
 }
 
-void ParticleSystem::visit(Renderer& renderer, const Affine& parentToTarget) {
-  Node::visit(renderer, parentToTarget);
-}
-
 void ParticleSystem::draw(Renderer& renderer, const Affine& nodeToTarget) {
   const Texture* tex = config_.texture.get();
   if (!tex || tex->image().empty() || particles_.empty()) return;

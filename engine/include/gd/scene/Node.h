@@ -142,7 +142,8 @@ class Node : public RefCounted {
   // left). An invisible node is skipped with its children. Drawing never changes state.
   virtual void visit(Renderer& renderer, const Affine& parentToTarget);
   // Draws the node into the renderer's current target with only its own transform, relative
-  // to the target's lower-left corner (between RenderTexture::begin and end).
+  // to the target's lower-left corner (between RenderTexture::begin and end). A class that
+  // overrides visit(Renderer&, const Affine&) adds `using Node::visit;` to keep this one.
   void visit();
   // The node itself; nodeToTarget maps the node's space to target points.
   virtual void draw(Renderer& renderer, const Affine& nodeToTarget);

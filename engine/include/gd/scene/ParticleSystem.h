@@ -64,7 +64,6 @@ class ParticleSystem : public Node {
   void setBlendFunc(BlendFunc b) { blend_ = b; }
 
   void update(float dt) override;
-  void visit(Renderer& renderer, const Affine& parentToTarget) override;
   void draw(Renderer& renderer, const Affine& nodeToTarget) override;
 
   struct Particle {
