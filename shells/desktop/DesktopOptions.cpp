@@ -72,12 +72,10 @@ std::optional<std::string> DesktopOptions::parse(int argc, char** argv, DesktopO
 }
 
 void fitDefaultWindow(int availableWidth, int availableHeight, int* width, int* height) {
-  int h = std::min(960, availableHeight);
-  int w = h * 2 / 3;
-  if (w > availableWidth) {
-    w = availableWidth;
-    h = w * 3 / 2;
-  }
+  // Whole multiples of 2 x 3 points, so the shape is exactly 2:3.
+  int units = std::min(960, availableHeight) / 3;
+  if (units * 2 > availableWidth) units = availableWidth / 2;
+  int w = units * 2, h = units * 3;
   *width = std::max(w, 2);
   *height = std::max(h, 3);
 }

@@ -58,10 +58,8 @@ TEST(DesktopOptions, DefaultWindowIsTheLargestTwoByThreeThatFits) {
   struct Case {
     int availW, availH, w, h;
   } cases[] = {
-      {1920, 1032, 640, 960},
-      {3840, 2160, 640, 960},
-      {1280, 720, 480, 720},
-      {400, 1000, 400, 600},
+      {1920, 1032, 640, 960}, {3840, 2160, 640, 960}, {1280, 720, 480, 720},
+      {400, 1000, 400, 600},  {1280, 721, 480, 720},  {401, 1000, 400, 600},
   };
   for (auto c : cases) {
     int w = 0, h = 0;
