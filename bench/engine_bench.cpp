@@ -1,5 +1,5 @@
-// One frame of engine work for a scene of sprites that each run a repeat-forever move/rotate
-// sequence, with no renderer installed so that nothing is drawn.
+// Engine work without drawing (no renderer installed): one frame of a scene of sprites that
+// each run a repeat-forever move/rotate sequence, and a scene change away from such a scene.
 #include <benchmark/benchmark.h>
 
 #include "gd/gd.h"
@@ -33,6 +33,37 @@ void BM_FrameWithoutDrawing(benchmark::State& state) {
   context().shutdown();
 }
 BENCHMARK(BM_FrameWithoutDrawing)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A scene change away from a scene whose sprites all run actions: the frame that cleans it up
+// and frees it, measured together with building the next one.
+void BM_ReplaceSceneOfActingSprites(benchmark::State& state) {
+  using namespace gd;
+  const int sprites = int(state.range(0));
+  context().init();
+  context().renderer.reset();
+  director().setFrameSize(640, 960);
+  auto texture = makeRef<Texture>(makeRef<Image>(8, 8), "bench");
+  auto build = [&] {
+    auto scene = Scene::create();
+    auto layer = Layer::create();
+    scene->addChild(layer);
+    for (int i = 0; i < sprites; ++i) {
+      auto s = Sprite::createWithTexture(texture);
+      s->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+      layer->addChild(s);
+    }
+    return scene;
+  };
+  director().runWithScene(build());
+  director().mainLoop(1.0f / 60);
+  for (auto _ : state) {
+    director().replaceScene(build());
+    director().mainLoop(1.0f / 60);
+  }
+  texture.reset();
+  context().shutdown();
+}
+BENCHMARK(BM_ReplaceSceneOfActingSprites)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

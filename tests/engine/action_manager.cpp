@@ -63,6 +63,37 @@ TEST_F(ActionManagerTest, StepsTargetsInOrderOfTheirFirstAction) {
   EXPECT_EQ(manager.numberOfTargets(), 0u);  // finished actions are dropped
 }
 
+// Clearing targets between updates (a scene's clean-up stops every node in turn) leaves the
+// others' bookkeeping and order intact; a target that comes back joins at the end.
+TEST_F(ActionManagerTest, TargetsClearedBetweenUpdatesKeepTheOthersInOrder) {
+  std::vector<std::string> order;
+  auto a = Node::create(), b = Node::create(), c = Node::create(), d = Node::create();
+  auto note = [&](const char* what) {
+    return RepeatForever::create(Sequence::create(
+        {CallFunc::create([&order, what] { order.push_back(what); }), DelayTime::create(kFrame)}));
+  };
+  manager.addAction(note("a"), a, false);
+  manager.addAction(note("b"), b, false);
+  manager.addAction(note("c"), c, false);
+  manager.addAction(note("d"), d, false);
+  manager.removeAllActionsFromTarget(a);
+  manager.removeAllActionsFromTarget(c);
+  EXPECT_EQ(manager.numberOfTargets(), 2u);
+  EXPECT_EQ(manager.numberOfRunningActionsInTarget(a), 0);
+  EXPECT_EQ(manager.numberOfRunningActionsInTarget(d), 1);
+  manager.addAction(note("a again"), a, false);
+  manager.pauseTarget(d);
+  manager.update(kFrame);
+  EXPECT_EQ(order, (std::vector<std::string>{"b", "a again"}));
+  order.clear();
+  manager.resumeTarget(d);
+  manager.removeAllActionsFromTarget(b);
+  manager.update(kFrame);
+  EXPECT_EQ(order, (std::vector<std::string>{"d", "a again"}));
+  EXPECT_EQ(manager.numberOfRunningActionsInTarget(a), 1);
+  EXPECT_EQ(manager.numberOfRunningActionsInTarget(b), 0);
+}
+
 TEST_F(ActionManagerTest, HoldsTargetsOnlyWhileTheyHaveActions) {
   bool destroyed = false;
   Node* raw = nullptr;

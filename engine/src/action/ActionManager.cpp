@@ -63,12 +63,13 @@ void ActionManager::removeAt(Entry& entry, size_t slot) {
   }
 }
 
+// The dead entry stays in place until the next update() tidies the list in one pass: removing
+// the actions of every node of a scene one by one must not cost a pass per node.
 void ActionManager::retire(Entry& entry) {
   index_.erase(entry.target);
   entry.target = nullptr;
   entry.actions.clear();
   needsCompaction_ = true;
-  if (!updating_) compact();
 }
 
 void ActionManager::compact() {
@@ -78,8 +79,10 @@ void ActionManager::compact() {
     Entry& e = entries_[i];
     if (!e.target) continue;
     std::erase(e.actions, nullptr);
-    if (out != i) entries_[out] = std::move(e);
-    index_[entries_[out].target] = out;
+    if (out != i) {
+      entries_[out] = std::move(e);
+      index_[entries_[out].target] = out;
+    }
     ++out;
   }
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(out), entries_.end());
