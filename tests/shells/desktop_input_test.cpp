@@ -9,6 +9,8 @@
 #include "gd/runtime/Application.h"
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
+#include "gd/scene/Layer.h"
+#include "gd/scene/Scene.h"
 #include "shells/desktop/DesktopShell.h"
 
 using namespace gumdrop::desktop;
@@ -201,4 +203,72 @@ TEST(DesktopShell, LeavesTheTimeInTheBackgroundOut) {
   ASSERT_NE(back + 1, log.end()) << "frames run again after coming back";
   float dt = std::stof((back + 1)->substr(3));
   EXPECT_LT(dt, 0.05f) << "the 0.6 s away must not reach the game";
+}
+
+namespace {
+
+struct BackLayer : gd::Layer {
+  GD_CREATE_FUNC(BackLayer)
+  void keyBackClicked() override { journal->push_back("back"); }
+};
+
+SDL_Event key(SDL_Scancode code, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = code;
+  e.key.repeat = repeat;
+  return e;
+}
+
+}  // namespace
+
+// Escape, Backspace and the AC Back key are the Back key, once per press; other keys are not.
+TEST(DesktopShell, EscapeBackspaceAndAcBackAreTheBackKey) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) GTEST_SKIP() << SDL_GetError();
+  std::vector<std::string> log;
+  journal = &log;
+  DesktopPlatform platform(1);
+  auto& ctx = gd::context();
+  ctx.platform = &platform;
+  ctx.init();
+  {
+    std::string error;
+    auto presenter = Presenter::create(32, 48, false, &error);
+    ASSERT_TRUE(presenter) << error;
+    gd::director().setFrameSize(32, 48);
+    auto scene = gd::Scene::create();
+    auto layer = BackLayer::create();
+    layer->setBackKeyEnabled(true);
+    scene->addChild(layer);
+    gd::director().runWithScene(scene);
+    gd::director().mainLoop(0);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+    const std::pair<SDL_Scancode, const char*> keys[] = {
+        {SDL_SCANCODE_ESCAPE, "escape"},
+        {SDL_SCANCODE_BACKSPACE, "backspace"},
+        {SDL_SCANCODE_AC_BACK, "ac back"},
+        {SDL_SCANCODE_RETURN, "return"},
+        {SDL_SCANCODE_A, "a"},
+    };
+    for (auto [code, name] : keys) {
+      push(key(code));
+      push(key(code, 1));  // held down: the key repeats
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      push(quit);
+      DesktopShell shell(*presenter, platform, nullptr, nullptr);
+      shell.runInteractive();
+      log.push_back(std::string("after ") + name);
+    }
+  }
+  ctx.shutdown();
+  ctx.platform = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  journal = nullptr;
+
+  const std::vector<std::string> expected = {"back", "after escape",  "back",         "after backspace",
+                                             "back", "after ac back", "after return", "after a"};
+  EXPECT_EQ(log, expected);
 }
