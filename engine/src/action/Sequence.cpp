@@ -50,6 +50,12 @@ bool Sequence::isDone() const { return current_ >= parts_.size(); }
 
 float Sequence::leftover() const { return timeLeftOver(elapsed_, total_); }
 
+// The same as ActionInterval::step, without the virtual hop through advanceTo on every frame.
+void Sequence::step(float dt) {
+  if (dt > 0) elapsed_ += dt;
+  seek(elapsed_);
+}
+
 void Sequence::update(float t) { seek(t * total_); }
 
 void Sequence::advanceTo(double elapsed) { seek(elapsed); }

@@ -18,6 +18,7 @@ class Sequence : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   bool isDone() const override;
+  void step(float dt) override;
   float leftover() const override;
   void update(float t) override;
 
