@@ -3,6 +3,8 @@
 #   shot   the window's picture during `hold` equals the headless `shot` of the same script
 #   click  a mouse click on the title's music button reaches the game; Escape then quits it
 #   fullscreen  the same with --fullscreen: the window covers the screen, the picture letterboxed
+#   focus  losing the focus sends the game to the background (its music pauses), regaining it
+#          brings it back
 #   audio  with SDL's disk audio driver, the samples after the music starts are not silent,
 #          and they are silent when the music is muted
 # Exits 77 (skipped) when Xvfb or a tool is missing, saying why.
@@ -109,6 +111,46 @@ click | fullscreen)
   status=$?
   [ "$status" = 0 ] || fail "the game exited with $status after Escape"
   echo "the click muted the music and Escape quit cleanly"
+  ;;
+focus)
+  [ -f "$assets/music.mp3" ] || skip "no baked package with music.mp3 at $assets"
+  # Loud 16-bit samples of the disk audio file between two byte offsets.
+  loud_between() {
+    python3 - "$work/focus.raw" "$1" "$2" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()[int(sys.argv[2]) // 2 * 2 : int(sys.argv[3]) // 2 * 2]
+print(sum(1 for s in struct.unpack("<%dh" % (len(data) // 2), data) if abs(s) > 500))
+PY
+  }
+  at() { stat -c %s "$work/focus.raw"; }
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/focus.raw" \
+    "$game" --size 640x960 --seed 7 --data "$work/data" --assets "$assets" >"$work/out" 2>"$work/err" &
+  pid=$!
+  pids+=($pid)
+  wait_for "$work/err" 'Got here' "$pid" || fail "the title screen did not come: $(tail -n 5 "$work/err")"
+  wid=$(window_id) || fail "no window titled Gumdrop"
+  root=$(xdotool search --maxdepth 0 --name '' | head -n 1)
+  xdotool windowfocus "$wid"
+  sleep 1
+  a=$(at)
+  sleep 1
+  b=$(at)
+  xdotool windowfocus "$root"  # the window loses the focus: the game goes to the background
+  sleep 0.5
+  c=$(at)
+  sleep 1.5
+  d=$(at)
+  xdotool windowfocus "$wid"  # and comes back
+  sleep 0.5
+  e=$(at)
+  sleep 1
+  f=$(at)
+  on=$(loud_between "$a" "$b") away=$(loud_between "$c" "$d") back=$(loud_between "$e" "$f")
+  [ "$on" -gt 1000 ] || fail "only $on loud samples before the focus went away"
+  [ "$away" = 0 ] || fail "$away loud samples while the window had no focus"
+  [ "$back" -gt 1000 ] || fail "only $back loud samples after the focus came back"
+  kill -0 "$pid" 2>/dev/null || fail "the game quit"
+  echo "the music pauses while the window has no focus and plays on when it returns"
   ;;
 audio)
   [ -f "$assets/music.mp3" ] || skip "no baked package with music.mp3 at $assets"
