@@ -6,7 +6,7 @@
 namespace gumdrop::script {
 
 std::filesystem::path defaultDataDir() {
-  // The base directory specification ignores relative values.
+  // XDG base directories must be absolute; a relative value is ignored.
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "gumdrop";
   const char* home = std::getenv("HOME");
