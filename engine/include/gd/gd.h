@@ -1,29 +1,6 @@
 // Every public engine header at once, for game code and tools that use most of the engine.
 #pragma once
 
-#include "gd/base/Color.h"
-#include "gd/base/Geometry.h"
-#include "gd/base/Log.h"
-#include "gd/base/RefCounted.h"
-
-#include "gd/platform/Platform.h"
-
-#include "gd/render/BlendFunc.h"
-#include "gd/render/Image.h"
-#include "gd/render/PngWriter.h"
-#include "gd/render/Renderer.h"
-
-#include "gd/assets/Assets.h"
-#include "gd/assets/Font.h"
-#include "gd/assets/ParticleConfig.h"
-#include "gd/assets/SpriteFrame.h"
-#include "gd/assets/Texture.h"
-
-#include "gd/audio/AudioEngine.h"
-#include "gd/audio/RecordingAudio.h"
-
-#include "gd/storage/SettingsStore.h"
-
 #include "gd/action/Action.h"
 #include "gd/action/ActionManager.h"
 #include "gd/action/Actions.h"
@@ -38,7 +15,28 @@
 #include "gd/action/ScaleTo.h"
 #include "gd/action/Sequence.h"
 #include "gd/action/Spawn.h"
-
+#include "gd/assets/Assets.h"
+#include "gd/assets/Font.h"
+#include "gd/assets/ParticleConfig.h"
+#include "gd/assets/SpriteFrame.h"
+#include "gd/assets/Texture.h"
+#include "gd/audio/AudioEngine.h"
+#include "gd/audio/RecordingAudio.h"
+#include "gd/base/Color.h"
+#include "gd/base/Geometry.h"
+#include "gd/base/Log.h"
+#include "gd/base/RefCounted.h"
+#include "gd/platform/Platform.h"
+#include "gd/render/BlendFunc.h"
+#include "gd/render/Image.h"
+#include "gd/render/PngWriter.h"
+#include "gd/render/Renderer.h"
+#include "gd/runtime/Application.h"
+#include "gd/runtime/Context.h"
+#include "gd/runtime/Director.h"
+#include "gd/runtime/Scheduler.h"
+#include "gd/runtime/Touch.h"
+#include "gd/runtime/TouchDispatcher.h"
 #include "gd/scene/Label.h"
 #include "gd/scene/Layer.h"
 #include "gd/scene/Menu.h"
@@ -48,10 +46,4 @@
 #include "gd/scene/RenderTexture.h"
 #include "gd/scene/Scene.h"
 #include "gd/scene/Sprite.h"
-
-#include "gd/runtime/Application.h"
-#include "gd/runtime/Context.h"
-#include "gd/runtime/Director.h"
-#include "gd/runtime/Scheduler.h"
-#include "gd/runtime/Touch.h"
-#include "gd/runtime/TouchDispatcher.h"
+#include "gd/storage/SettingsStore.h"

@@ -16,7 +16,7 @@ struct ParticleConfig {
   std::string file;  // the property list it came from
   Mode mode = Mode::Gravity;
   int maxParticles = 0;
-  float duration = -1;  // -1: emits for ever
+  float duration = -1;     // -1: emits for ever
   float emissionRate = 0;  // particles per second; the editor's files imply maxParticles / life
   float life = 0, lifeVariance = 0;
   float angle = 0, angleVariance = 0;
