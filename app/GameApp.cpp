@@ -3,6 +3,7 @@
 #include <gd/runtime/Context.h>
 #include <gd/runtime/Director.h>
 
+#include "app/SceneCatalog.h"
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
 #include "scenes/front/PreIntro.h"
@@ -30,6 +31,10 @@ bool GameApp::applicationDidFinishLaunching() {
   director.runWithScene(PreIntro::scene());
   return true;
 }
+
+gd::Ref<gd::Scene> GameApp::sceneNamed(std::string_view name) { return SceneCatalog::make(name); }
+
+std::vector<std::string> GameApp::sceneNames() const { return SceneCatalog::names(); }
 
 void GameApp::applicationDidEnterBackground() {
   gd::director().pause();

@@ -13,6 +13,8 @@ class GameApp : public gd::Application {
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
+  gd::Ref<gd::Scene> sceneNamed(std::string_view name) override;
+  std::vector<std::string> sceneNames() const override;
 };
 
 }  // namespace gumdrop

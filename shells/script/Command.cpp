@@ -35,26 +35,28 @@ std::vector<std::string_view> splitWords(std::string_view s) {
 // Commands whose words after the name are one argument, spaces included (selectors, files).
 struct Shape {
   Op op;
-  int numbers;      // how many numeric words follow
-  bool restOfLine;  // the words after the name are one text argument
+  int numbers;          // how many numeric words follow
+  bool restOfLine;      // the words after the name are one text argument
+  bool finger = false;  // a finger id may follow the numbers
 };
 
 const std::map<std::string_view, Shape>& shapes() {
   static const std::map<std::string_view, Shape> table = {
       {"frames", {Op::Frames, 1, false}},
       {"wait", {Op::Wait, 1, false}},
-      {"down", {Op::Down, 2, false}},
-      {"move", {Op::Move, 2, false}},
-      {"up", {Op::Up, 2, false}},
-      {"cancel", {Op::Cancel, 2, false}},
-      {"ddown", {Op::DesignDown, 2, false}},
-      {"dmove", {Op::DesignMove, 2, false}},
-      {"dup", {Op::DesignUp, 2, false}},
-      {"dcancel", {Op::DesignCancel, 2, false}},
+      {"down", {Op::Down, 2, false, true}},
+      {"move", {Op::Move, 2, false, true}},
+      {"up", {Op::Up, 2, false, true}},
+      {"cancel", {Op::Cancel, 2, false, true}},
+      {"ddown", {Op::DesignDown, 2, false, true}},
+      {"dmove", {Op::DesignMove, 2, false, true}},
+      {"dup", {Op::DesignUp, 2, false, true}},
+      {"dcancel", {Op::DesignCancel, 2, false, true}},
       {"tap", {Op::Tap, 2, false}},
       {"dtap", {Op::DesignTap, 2, false}},
       {"drag", {Op::Drag, 5, false}},
       {"tapnode", {Op::TapNode, 0, true}},
+      {"start", {Op::Start, 0, true}},
       {"back", {Op::Back, 0, false}},
       {"background", {Op::Background, 0, false}},
       {"foreground", {Op::Foreground, 0, false}},
@@ -151,7 +153,10 @@ std::optional<Command> parseLine(std::string_view line) {
 
   if (shape.restOfLine) {
     if (words.size() < static_cast<size_t>(2 + shape.numbers))
-      throw ScriptError(name + (c.op == Op::Shot ? " needs a file name" : " needs a selector") +
+      throw ScriptError(name +
+                        (c.op == Op::Shot    ? " needs a file name"
+                         : c.op == Op::Start ? " needs a scene name"
+                                             : " needs a selector") +
                         (shape.numbers ? " and x y" : ""));
     std::string_view rest = trim(line.substr(words[0].size()));
     for (int i = 0; i < shape.numbers; ++i) {
@@ -163,10 +168,15 @@ std::optional<Command> parseLine(std::string_view line) {
     return c;
   }
 
+  if (shape.finger && words.size() == static_cast<size_t>(2 + shape.numbers)) {
+    c.finger = static_cast<int>(parseCount(words.back(), "the finger id"));
+    words.pop_back();
+  }
   if (words.size() != static_cast<size_t>(1 + shape.numbers)) {
     std::string expected = shape.numbers == 0   ? "no arguments"
                            : shape.numbers == 1 ? "1 number"
                                                 : std::to_string(shape.numbers) + " numbers";
+    if (shape.finger) expected += " and an optional finger id";
     throw ScriptError(name + " takes " + expected + ", got " + std::to_string(words.size() - 1) + " words");
   }
   for (size_t i = 1; i < words.size(); ++i) {

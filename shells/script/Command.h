@@ -32,6 +32,7 @@ enum class Op {
   DesignTap,
   Drag,
   TapNode,
+  Start,
   Back,
   Background,
   Foreground,
@@ -57,6 +58,7 @@ struct Command {
   Op op = Op::Quit;
   std::vector<double> numbers;  // coordinates or seconds, in script order
   long count = 0;               // frames N, drag N, frames of wait S
+  int finger = 0;               // the finger of a touch command
   std::string text;             // selector, key, or file name
   int32_t intValue = 0;
   bool boolValue = false;

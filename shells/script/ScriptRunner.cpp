@@ -22,8 +22,6 @@ namespace gumdrop::script {
 
 namespace {
 
-// The touches of a script are one finger's.
-constexpr int kFingerId = 0;
 constexpr char kInnerLayer[] = "innerLayer";
 
 Json sceneName(const gd::Scene* scene) {
@@ -117,20 +115,20 @@ bool ScriptRunner::frames(long n) {
   return !ended();
 }
 
-void ScriptRunner::touch(Touch phase, gd::Vec2 p) {
+void ScriptRunner::touch(Touch phase, gd::Vec2 p, int finger) {
   gd::Director& d = gd::director();
   switch (phase) {
     case Touch::Down:
-      d.touchBegan(kFingerId, p);
+      d.touchBegan(finger, p);
       break;
     case Touch::Move:
-      d.touchMoved(kFingerId, p);
+      d.touchMoved(finger, p);
       break;
     case Touch::Up:
-      d.touchEnded(kFingerId, p);
+      d.touchEnded(finger, p);
       break;
     case Touch::Cancel:
-      d.touchCancelled(kFingerId, p);
+      d.touchCancelled(finger, p);
       break;
   }
 }
@@ -183,13 +181,14 @@ ScriptRunner::Outcome ScriptRunner::execute(const Command& c) {
     case Op::Move:
     case Op::Up:
     case Op::Cancel:
-      touch(static_cast<Touch>(static_cast<int>(c.op) - static_cast<int>(Op::Down)), point(0));
+      touch(static_cast<Touch>(static_cast<int>(c.op) - static_cast<int>(Op::Down)), point(0), c.finger);
       return Outcome::Continue;
     case Op::DesignDown:
     case Op::DesignMove:
     case Op::DesignUp:
     case Op::DesignCancel:
-      touch(static_cast<Touch>(static_cast<int>(c.op) - static_cast<int>(Op::DesignDown)), design(0));
+      touch(static_cast<Touch>(static_cast<int>(c.op) - static_cast<int>(Op::DesignDown)), design(0),
+            c.finger);
       return Outcome::Continue;
     case Op::Tap:
       return keep(tap(point(0)));
@@ -218,6 +217,19 @@ ScriptRunner::Outcome ScriptRunner::execute(const Command& c) {
       gd::Size size = node->contentSize();
       gd::Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
       return keep(tap(gd::director().convertToUI(centre)));
+    }
+    case Op::Start: {
+      gd::Application* app = gd::Application::instance();
+      gd::Ref<gd::Scene> next = app ? app->sceneNamed(c.text) : nullptr;
+      if (!next) {
+        std::string known;
+        if (app)
+          for (const std::string& name : app->sceneNames()) known += (known.empty() ? "" : ", ") + name;
+        throw ScriptError("start: no scene named '" + c.text + "'" +
+                          (known.empty() ? std::string() : " (scenes: " + known + ")"));
+      }
+      gd::director().replaceScene(next);
+      return Outcome::Continue;
     }
     case Op::Back:
       gd::director().keyBack();

@@ -36,7 +36,7 @@ class ScriptRunner {
 
  private:
   enum class Touch { Down, Move, Up, Cancel };
-  void touch(Touch phase, gd::Vec2 windowPoint);
+  void touch(Touch phase, gd::Vec2 windowPoint, int finger = 0);
   // Runs up to n frames; false when the game ended on the way.
   bool frames(long n);
   bool tap(gd::Vec2 windowPoint);

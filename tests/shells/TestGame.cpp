@@ -146,8 +146,8 @@ class TestLayer : public gd::Layer {
   void report(const char* phase, gd::Touch* t) {
     gd::Vec2 w = t->location(), v = t->locationInView();
     gd::Vec2 d = (w - inner_->position()) / inner_->scale();
-    gd::log("touch %s view %.2f %.2f design %.2f %.2f random %u", phase, v.x, v.y, d.x, d.y,
-            gd::arc4random());
+    gd::log("touch %s view %.2f %.2f design %.2f %.2f random %u finger %d", phase, v.x, v.y, d.x, d.y,
+            gd::arc4random(), t->id());
   }
 
   bool withInner_ = true;
@@ -157,7 +157,16 @@ class TestLayer : public gd::Layer {
 }  // namespace
 
 struct TestGame::App : gd::Application {
+  explicit App(bool innerLayer) : innerLayer(innerLayer) {}
   bool applicationDidFinishLaunching() override { return true; }
+  gd::Ref<gd::Scene> sceneNamed(std::string_view name) override {
+    if (name != "TestLayer") return nullptr;
+    auto scene = gd::Scene::create();
+    scene->addChild(TestLayer::create(innerLayer));
+    return scene;
+  }
+  std::vector<std::string> sceneNames() const override { return {"TestLayer"}; }
+  bool innerLayer;
   void applicationDidEnterBackground() override {
     gd::log("background");
     gd::director().pause();
@@ -178,10 +187,8 @@ headless::StartEntry TestGame::startEntry() {
 void TestGame::start(int widthPixels, int heightPixels) {
   gd::log("start %d %d", widthPixels, heightPixels);
   if (app_) return;
-  app_ = std::make_unique<App>();
-  auto scene = gd::Scene::create();
-  scene->addChild(TestLayer::create(options_.innerLayer));
-  gd::director().runWithScene(scene);
+  app_ = std::make_unique<App>(options_.innerLayer);
+  gd::director().runWithScene(app_->sceneNamed("TestLayer"));
 }
 
 }  // namespace gumdrop::testing

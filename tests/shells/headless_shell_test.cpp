@@ -162,6 +162,30 @@ TEST_F(ShellTest, DragMovesInEvenStepsWithOneFrameEach) {
   }
 }
 
+TEST_F(ShellTest, EachFingerIsItsOwnTouch) {
+  ScriptRun r =
+      run("frames 1\nlog\nddown 10 10\nddown 20 20 3\ndmove 30 30 3\ndup 40 40\ndup 50 50 3\nlog\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> touches = touchLines(r.answers.at(1));
+  const char* expected[] = {"began",       "10.00 10.00", "0",           "began",       "20.00 20.00",
+                            "3",           "moved",       "30.00 30.00", "3",           "ended",
+                            "40.00 40.00", "0",           "ended",       "50.00 50.00", "3"};
+  ASSERT_EQ(touches.size(), 5u) << r.out;
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_TRUE(touches[i].starts_with(std::string("touch ") + expected[3 * i])) << touches[i];
+    EXPECT_NE(touches[i].find(std::string("design ") + expected[3 * i + 1]), std::string::npos) << touches[i];
+    EXPECT_TRUE(touches[i].ends_with(std::string("finger ") + expected[3 * i + 2])) << touches[i];
+  }
+}
+
+TEST_F(ShellTest, StartReplacesTheRunningSceneAtTheNextFrame) {
+  ScriptRun r = run("frames 1\nset shape int 2\nstart TestLayer\nscene\nframes 1\nscene\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.answers.size(), 2u) << r.out;
+  EXPECT_TRUE(jsonMatches(R"({"scene": "TestLayer", "stack": ["TestLayer"], "frame": 1})", r.answers[0]));
+  EXPECT_TRUE(jsonMatches(R"({"scene": "TestLayer", "stack": ["TestLayer"], "frame": 2})", r.answers[1]));
+}
+
 TEST_F(ShellTest, TapnodeTapsTheCentreOfTheFirstMatch) {
   // The cup's centre is at design (100, 200); its shadow (z -1) draws first but is not a cup.
   ScriptRun r = run("frames 1\nlog\ntapnode type=Sprite,tag=7\nlog\nscene\n", {"--size", "768x1024"});
@@ -300,6 +324,11 @@ TEST_F(ShellTest, ABadScriptLineStopsTheRunWithStatusTwo) {
       {"find cup type=Sprite", "joined by ','"},
       {"tapnode nothing", "no node matches 'nothing'"},
       {"rtpixel canvas 1", "needs a selector and x y"},
+      {"down 1 1 1.5", "the finger id must be a whole number"},
+      {"ddown 1 1 -2", "the finger id must be a whole number"},
+      {"move 1 1 2 3", "move takes 2 numbers and an optional finger id"},
+      {"start Nowhere", "no scene named 'Nowhere' (scenes: TestLayer)"},
+      {"start", "start needs a scene name"},
   };
   for (const auto& b : bad) {
     SCOPED_TRACE(b.line);

@@ -1,6 +1,7 @@
 #include "gd/runtime/Application.h"
 
 #include "gd/runtime/Context.h"
+#include "gd/scene/Scene.h"
 
 namespace gd {
 
@@ -11,6 +12,8 @@ Application::~Application() {
 }
 
 Application* Application::instance() { return context().application; }
+
+Ref<Scene> Application::sceneNamed(std::string_view) { return nullptr; }
 
 int Application::run() { return applicationDidFinishLaunching() ? 0 : 1; }
 

@@ -3,7 +3,15 @@
 // one the shell created.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gd/base/RefCounted.h"
+
 namespace gd {
+
+class Scene;
 
 class Application {
  public:
@@ -18,6 +26,11 @@ class Application {
   virtual bool applicationDidFinishLaunching() = 0;
   virtual void applicationDidEnterBackground() {}
   virtual void applicationWillEnterForeground() {}
+
+  // The game's screens by name, so that tools can start the game at any of them: a new scene
+  // for `name` (its state taken from the settings store), or null when there is none.
+  virtual Ref<Scene> sceneNamed(std::string_view name);
+  virtual std::vector<std::string> sceneNames() const { return {}; }
 
   // Delivers applicationDidFinishLaunching(); 0 when it succeeded, 1 otherwise.
   int run();

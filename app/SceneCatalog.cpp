@@ -1,0 +1,39 @@
+#include "app/SceneCatalog.h"
+
+#include "scenes/front/Intro.h"
+#include "scenes/front/LayerType.h"
+#include "scenes/front/PreIntro.h"
+#include "scenes/front/PreMenu.h"
+#include "scenes/prepare/LayerShape.h"
+
+namespace gumdrop::SceneCatalog {
+
+namespace {
+
+struct Entry {
+  const char* name;
+  gd::Ref<gd::Scene> (*factory)();
+};
+
+// In the order of play.
+const Entry kScreens[] = {
+    {"PreIntro", [] { return PreIntro::scene(); }},     {"Intro", [] { return Intro::scene(); }},
+    {"PreMenu", [] { return PreMenu::scene(); }},       {"LayerType", [] { return LayerType::scene(); }},
+    {"LayerShape", [] { return LayerShape::scene(); }},
+};
+
+}  // namespace
+
+gd::Ref<gd::Scene> make(std::string_view name) {
+  for (const Entry& e : kScreens)
+    if (name == e.name) return e.factory();
+  return nullptr;
+}
+
+std::vector<std::string> names() {
+  std::vector<std::string> all;
+  for (const Entry& e : kScreens) all.emplace_back(e.name);
+  return all;
+}
+
+}  // namespace gumdrop::SceneCatalog
