@@ -6,6 +6,10 @@ A script file holds one or more runs. `#! run OPTIONS...` starts a run with extr
 restart of the program). `#> JSON` after a query is matched against that query's answer;
 `#end> JSON` matches the line printed when the game ends itself.
 
+A run fails when the engine reports a problem on standard error (a line starting "assets:",
+"scene:", "director:" or "settings:") unless the run expects it: `#! allow REGEX` lets through
+the lines that REGEX matches (Python syntax, searched anywhere in the line).
+
 Matching: an object matches when every expected key matches (other keys are ignored); a list
 matches element by element and must have the same length; numbers match within 0.01. Special
 objects: {"$approx": V, "tol": T}; {"$has": [A, B, ...]} a list holding items matching A, B, ...
@@ -17,10 +21,12 @@ with --define NAME=VALUE.
 import argparse
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
+ENGINE_PROBLEM = re.compile(r"^(assets|scene|director|settings):")
 QUERIES = {"scene", "tree", "find", "settings", "sounds", "log", "links", "shot", "pixel", "dpixel",
            "rtpixel"}
 
@@ -97,17 +103,23 @@ def parse(path, defines):
             text = text.replace(f"@{key}@", value)
         return json.loads(text)
 
+    def new_run(options):
+        return {"options": options, "lines": [], "expect": [], "end": None, "allow": []}
+
     runs = []
     current = None
     for number, line in enumerate(open(path, encoding="utf-8"), 1):
         stripped = line.strip()
         if stripped.startswith("#! run"):
-            current = {"options": stripped[len("#! run"):].split(), "lines": [], "expect": [], "end": None}
+            current = new_run(stripped[len("#! run"):].split())
             runs.append(current)
             continue
         if current is None:
-            current = {"options": [], "lines": [], "expect": [], "end": None}
+            current = new_run([])
             runs.append(current)
+        if stripped.startswith("#! allow "):
+            current["allow"].append(re.compile(stripped[len("#! allow "):].strip()))
+            continue
         if stripped.startswith("#end>"):
             current["end"] = (number, expand(stripped[len("#end>"):]))
             continue
@@ -142,6 +154,9 @@ def main():
             if proc.returncode != 0:
                 failures.append(f"run {index}: exit status {proc.returncode}\n{proc.stderr}")
                 continue
+            for line in proc.stderr.splitlines():
+                if ENGINE_PROBLEM.match(line) and not any(a.search(line) for a in run["allow"]):
+                    failures.append(f"run {index}: the engine reported a problem: {line}")
             answers = [json.loads(l) for l in proc.stdout.splitlines() if l.strip()]
             ended = None
             if answers and "ended" in answers[-1]:
