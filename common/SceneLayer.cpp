@@ -59,13 +59,18 @@ gd::Label* SceneLayer::addCaption(const std::string& text, Banner banner) {
 
   // Design points like everything else in innerLayer; the label renders itself at the window's
   // pixel density, so neither its place nor its size depends on the content scale factor.
-  gd::Ref<gd::Label> caption = gd::Label::create(text, "MarketFelt.ttf", 40);
-  caption->setColor(gd::colors::white);
+  gd::Ref<gd::Label> caption = captionLabel(text);
   gd::Vec2 at{320, y};
   if (banner == Banner::MoveDownTwice) at.y -= 2 * adHeight;
   caption->setPosition(at);
   innerLayer->addChild(caption, 0);
   return caption.get();
+}
+
+gd::Ref<gd::Label> SceneLayer::captionLabel(const std::string& text) {
+  gd::Ref<gd::Label> caption = gd::Label::create(text, "MarketFelt.ttf", 40);
+  caption->setColor(gd::colors::white);
+  return caption;
 }
 
 void SceneLayer::addStarBurst(gd::Vec2 at) {
