@@ -70,6 +70,9 @@ gd::Label* SceneLayer::addCaption(const std::string& text, Banner banner) {
 gd::Ref<gd::Label> SceneLayer::captionLabel(const std::string& text) {
   gd::Ref<gd::Label> caption = gd::Label::create(text, "MarketFelt.ttf", 40);
   caption->setColor(gd::colors::white);
+  // A caption wider than the design area would be cut off at the window's edges on a 2:3 screen.
+  float width = caption->contentSize().width;
+  if (width > Utilities::designWidth) caption->setScale(Utilities::designWidth / width);
   return caption;
 }
 

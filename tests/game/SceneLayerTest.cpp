@@ -49,6 +49,7 @@ class Screen : public SceneLayer {
   using SceneLayer::addCaption;
   using SceneLayer::addNextArrow;
   using SceneLayer::addStarBurst;
+  using SceneLayer::captionLabel;
   using SceneLayer::edgeOffset;
   using SceneLayer::innerLayer;
   using SceneLayer::touchPoint;
@@ -100,6 +101,17 @@ TEST_F(SceneLayerTest, PinsToTheWindowEdgesAndMapsTouchesToDesignPoints) {
   gd::settings().setInt("adHeight", 0);
   gd::Label* plain = screen->addCaption("c", SceneLayer::Banner::Subtract);
   EXPECT_NEAR(plain->convertToWorldSpace(plain->anchorPointInPoints()).y, 1280 - 45, 1e-2);
+}
+
+TEST_F(SceneLayerTest, CaptionsWiderThanTheDesignAreaAreScaledDownToFit) {
+  gd::Label* fits = screen->addCaption("Choose your mold!", SceneLayer::Banner::Subtract);
+  EXPECT_EQ(fits->scale(), 1);
+  EXPECT_LT(fits->contentSize().width, 640);
+  gd::Ref<gd::Label> wide = Screen::captionLabel("Choose your flavor. Scroll for more!");
+  ASSERT_GT(wide->contentSize().width, 640) << "the shipped font no longer makes this caption too wide";
+  EXPECT_NEAR(wide->contentSize().width * wide->scaleX(), 640, 1e-3);
+  EXPECT_EQ(wide->scaleX(), wide->scaleY());
+  EXPECT_EQ(wide->fontSize(), 40);
 }
 
 TEST_F(SceneLayerTest, NextArrowSitsAboveTheBottomEdgeAndTaps) {
