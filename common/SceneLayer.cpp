@@ -7,13 +7,19 @@
 #include <gd/scene/ParticleSystem.h>
 #include <gd/scene/Sprite.h>
 
+#include <algorithm>
+
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
 #include "scenes/front/PreMenu.h"
 
 namespace gumdrop {
 
-void SceneLayer::keyBackClicked() { gd::director().replaceScene(PreMenu::scene()); }
+void SceneLayer::keyBackClicked() {
+  gd::Director& director = gd::director();
+  while (director.sceneStack().size() > 1) director.popScene();
+  director.replaceScene(PreMenu::scene());
+}
 
 bool SceneLayer::initWithBackground() {
   if (!gd::Layer::init()) return false;
@@ -51,6 +57,18 @@ gd::Vec2 SceneLayer::touchPoint(const gd::Touch* touch) const {
 }
 
 float SceneLayer::edgeOffset() const { return innerLayer->position().y / innerLayer->scale(); }
+
+gd::Rect SceneLayer::windowArea() const {
+  gd::Vec2 at = innerLayer->position();
+  float s = innerLayer->scale();
+  gd::Size win = gd::director().winSize();
+  return {-at.x / s, -at.y / s, win.width / s, win.height / s};
+}
+
+gd::Vec2 SceneLayer::keptInWindow(gd::Vec2 p) const {
+  gd::Rect w = windowArea();
+  return {std::clamp(p.x, w.minX(), w.maxX()), std::clamp(p.y, w.minY(), w.maxY())};
+}
 
 gd::Label* SceneLayer::addCaption(const std::string& text, Banner banner) {
   int adHeight = gd::settings().getInt(keys::adHeight);

@@ -2,8 +2,11 @@
 
 #include <gd/base/Log.h>
 #include <gd/runtime/Context.h>
+#include <gd/runtime/Director.h>
 
 #include "common/SettingsKeys.h"
+#include "scenes/mold/LayerMachine.h"
+#include "scenes/prepare/LayerSugar.h"
 
 namespace gumdrop {
 namespace {
@@ -28,8 +31,10 @@ LayerShape::LayerShape() : ChooserLayer(kMolds) {}
 void LayerShape::afterChoice(int) {
   if (gd::settings().getInt(keys::gameType) == keys::pathInstant) {
     gd::log("going to layer machine");
+    gd::director().replaceScene(LayerMachine::scene());
   } else {
     gd::log("going to layer sugar");
+    gd::director().replaceScene(LayerSugar::scene());
   }
 }
 
