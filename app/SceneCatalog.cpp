@@ -4,7 +4,14 @@
 #include "scenes/front/LayerType.h"
 #include "scenes/front/PreIntro.h"
 #include "scenes/front/PreMenu.h"
+#include "scenes/prepare/LayerFlavor.h"
+#include "scenes/prepare/LayerFlavorMachine.h"
 #include "scenes/prepare/LayerShape.h"
+#include "scenes/prepare/LayerSlice.h"
+#include "scenes/prepare/LayerStir.h"
+#include "scenes/prepare/LayerStirColor.h"
+#include "scenes/prepare/LayerSugar.h"
+#include "scenes/prepare/LayerWater.h"
 
 namespace gumdrop::SceneCatalog {
 
@@ -17,9 +24,18 @@ struct Entry {
 
 // In the order of play.
 const Entry kScreens[] = {
-    {"PreIntro", [] { return PreIntro::scene(); }},     {"Intro", [] { return Intro::scene(); }},
-    {"PreMenu", [] { return PreMenu::scene(); }},       {"LayerType", [] { return LayerType::scene(); }},
+    {"PreIntro", [] { return PreIntro::scene(); }},
+    {"Intro", [] { return Intro::scene(); }},
+    {"PreMenu", [] { return PreMenu::scene(); }},
+    {"LayerType", [] { return LayerType::scene(); }},
     {"LayerShape", [] { return LayerShape::scene(); }},
+    {"LayerSugar", [] { return LayerSugar::scene(); }},
+    {"LayerWater", [] { return LayerWater::scene(); }},
+    {"LayerStir", [] { return LayerStir::scene(); }},
+    {"LayerFlavor", [] { return LayerFlavor::scene(); }},
+    {"LayerSlice", [] { return LayerSlice::scene(); }},
+    {"LayerStirColor", [] { return LayerStirColor::scene(); }},
+    {"LayerFlavorMachine", [] { return LayerFlavorMachine::scene(); }},
 };
 
 }  // namespace
