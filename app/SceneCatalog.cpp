@@ -4,6 +4,10 @@
 #include "scenes/front/LayerType.h"
 #include "scenes/front/PreIntro.h"
 #include "scenes/front/PreMenu.h"
+#include "scenes/finish/LayerStick.h"
+#include "scenes/mold/LayerFill.h"
+#include "scenes/mold/LayerMachine.h"
+#include "scenes/mold/MoldPicture.h"
 #include "scenes/prepare/LayerShape.h"
 
 namespace gumdrop::SceneCatalog {
@@ -20,6 +24,9 @@ const Entry kScreens[] = {
     {"PreIntro", [] { return PreIntro::scene(); }},     {"Intro", [] { return Intro::scene(); }},
     {"PreMenu", [] { return PreMenu::scene(); }},       {"LayerType", [] { return LayerType::scene(); }},
     {"LayerShape", [] { return LayerShape::scene(); }},
+    {"LayerMachine", [] { return LayerMachine::scene(); }},
+    {"LayerFill", [] { return LayerFill::scene(); }},
+    {"LayerStick", [] { return LayerStick::sceneWithTexture(filledMoldPicture()); }},
 };
 
 }  // namespace
