@@ -13,7 +13,8 @@
 
 namespace gumdrop {
 
-void SceneLayer::keyBackClicked() { gd::director().replaceScene(PreMenu::scene()); }
+// Also from a screen pushed over another: the title starts afresh with nothing beneath it.
+void SceneLayer::keyBackClicked() { gd::director().replaceAllScenes(PreMenu::scene()); }
 
 bool SceneLayer::initWithBackground() {
   if (!gd::Layer::init()) return false;
