@@ -13,8 +13,7 @@
 
 namespace gumdrop {
 
-// Also from a screen pushed over another: the title starts afresh with nothing beneath it.
-void SceneLayer::keyBackClicked() { gd::director().replaceAllScenes(PreMenu::scene()); }
+void SceneLayer::keyBackClicked() { gd::director().replaceScene(PreMenu::scene()); }
 
 bool SceneLayer::initWithBackground() {
   if (!gd::Layer::init()) return false;

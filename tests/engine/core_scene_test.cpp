@@ -82,23 +82,6 @@ TEST_F(SceneStackTest, ChangesApplyAtTheFrameBoundaryInExitCleanupEnterOrder) {
   EXPECT_EQ(director().runningScene(), nullptr);
 }
 
-// Leaving a pushed scene for a fresh start leaves nothing beneath: the covered scene is cleaned
-// up without entering again, and its timers stay stopped.
-TEST_F(SceneStackTest, ReplacingAllScenesCleansUpTheCoveredOnesToo) {
-  Probe* a;
-  Ref<Scene> first = probeScene("A", &log, &a);
-  director().runWithScene(first);
-  frames(1);
-  director().pushScene(probeScene("B", &log));
-  frames(1);
-  log.clear();
-  director().replaceAllScenes(probeScene("C", &log));
-  frames(1);
-  EXPECT_EQ(log, (Log{"B exit", "B cleanup", "A cleanup", "C enter"}));
-  EXPECT_EQ(director().sceneStack().size(), 1u);
-  EXPECT_FALSE(director().scheduler().isScheduled(a, "tick"));
-}
-
 TEST_F(SceneStackTest, ReplacedSceneTimersAndActionsStop) {
   Probe* a;
   auto first = probeScene("A", &log, &a);

@@ -54,18 +54,6 @@ void Director::replaceScene(Ref<Scene> scene) {
   changePending_ = true;
 }
 
-void Director::replaceAllScenes(Ref<Scene> scene) {
-  if (!scene) return;
-  if (stack_.empty()) {
-    runWithScene(std::move(scene));
-    return;
-  }
-  for (Ref<Scene>& s : stack_) discarded_.push_back(std::move(s));
-  stack_.clear();
-  stack_.push_back(std::move(scene));
-  changePending_ = true;
-}
-
 void Director::pushScene(Ref<Scene> scene) {
   if (!scene) return;
   stack_.push_back(std::move(scene));

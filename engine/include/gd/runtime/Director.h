@@ -53,9 +53,6 @@ class Director {
   // The scene stack.
   void runWithScene(Ref<Scene> scene);
   void replaceScene(Ref<Scene> scene);
-  // Replaces the whole stack: the new scene runs with nothing beneath it, and every scene that
-  // was on the stack, covered ones included, is cleaned up at the boundary.
-  void replaceAllScenes(Ref<Scene> scene);
   void pushScene(Ref<Scene> scene);
   // Popping the last scene ends the director.
   void popScene();
