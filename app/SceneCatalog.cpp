@@ -8,7 +8,14 @@
 #include "scenes/mold/LayerFill.h"
 #include "scenes/mold/LayerMachine.h"
 #include "scenes/mold/MoldPicture.h"
+#include "scenes/prepare/LayerFlavor.h"
+#include "scenes/prepare/LayerFlavorMachine.h"
 #include "scenes/prepare/LayerShape.h"
+#include "scenes/prepare/LayerSlice.h"
+#include "scenes/prepare/LayerStir.h"
+#include "scenes/prepare/LayerStirColor.h"
+#include "scenes/prepare/LayerSugar.h"
+#include "scenes/prepare/LayerWater.h"
 
 namespace gumdrop::SceneCatalog {
 
@@ -21,11 +28,20 @@ struct Entry {
 
 // In the order of play.
 const Entry kScreens[] = {
-    {"PreIntro", [] { return PreIntro::scene(); }},     {"Intro", [] { return Intro::scene(); }},
-    {"PreMenu", [] { return PreMenu::scene(); }},       {"LayerType", [] { return LayerType::scene(); }},
+    {"PreIntro", [] { return PreIntro::scene(); }},
+    {"Intro", [] { return Intro::scene(); }},
+    {"PreMenu", [] { return PreMenu::scene(); }},
+    {"LayerType", [] { return LayerType::scene(); }},
     {"LayerShape", [] { return LayerShape::scene(); }},
-    {"LayerMachine", [] { return LayerMachine::scene(); }},
+    {"LayerSugar", [] { return LayerSugar::scene(); }},
+    {"LayerWater", [] { return LayerWater::scene(); }},
+    {"LayerStir", [] { return LayerStir::scene(); }},
+    {"LayerFlavor", [] { return LayerFlavor::scene(); }},
+    {"LayerSlice", [] { return LayerSlice::scene(); }},
+    {"LayerStirColor", [] { return LayerStirColor::scene(); }},
     {"LayerFill", [] { return LayerFill::scene(); }},
+    {"LayerMachine", [] { return LayerMachine::scene(); }},
+    {"LayerFlavorMachine", [] { return LayerFlavorMachine::scene(); }},
     {"LayerStick", [] { return LayerStick::sceneWithTexture(filledMoldPicture()); }},
 };
 

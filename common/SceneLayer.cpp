@@ -7,13 +7,19 @@
 #include <gd/scene/ParticleSystem.h>
 #include <gd/scene/Sprite.h>
 
+#include <algorithm>
+
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
 #include "scenes/front/PreMenu.h"
 
 namespace gumdrop {
 
-void SceneLayer::keyBackClicked() { gd::director().replaceScene(PreMenu::scene()); }
+void SceneLayer::keyBackClicked() {
+  gd::Director& director = gd::director();
+  while (director.sceneStack().size() > 1) director.popScene();
+  director.replaceScene(PreMenu::scene());
+}
 
 bool SceneLayer::initWithBackground() {
   if (!gd::Layer::init()) return false;
@@ -52,6 +58,18 @@ gd::Vec2 SceneLayer::touchPoint(const gd::Touch* touch) const {
 
 float SceneLayer::edgeOffset() const { return innerLayer->position().y / innerLayer->scale(); }
 
+gd::Rect SceneLayer::windowArea() const {
+  gd::Vec2 at = innerLayer->position();
+  float s = innerLayer->scale();
+  gd::Size win = gd::director().winSize();
+  return {-at.x / s, -at.y / s, win.width / s, win.height / s};
+}
+
+gd::Vec2 SceneLayer::keptInWindow(gd::Vec2 p) const {
+  gd::Rect w = windowArea();
+  return {std::clamp(p.x, w.minX(), w.maxX()), std::clamp(p.y, w.minY(), w.maxY())};
+}
+
 gd::Label* SceneLayer::addCaption(const std::string& text, Banner banner) {
   int adHeight = gd::settings().getInt(keys::adHeight);
   float y = 920 + edgeOffset();
@@ -59,13 +77,21 @@ gd::Label* SceneLayer::addCaption(const std::string& text, Banner banner) {
 
   // Design points like everything else in innerLayer; the label renders itself at the window's
   // pixel density, so neither its place nor its size depends on the content scale factor.
-  gd::Ref<gd::Label> caption = gd::Label::create(text, "MarketFelt.ttf", 40);
-  caption->setColor(gd::colors::white);
+  gd::Ref<gd::Label> caption = captionLabel(text);
   gd::Vec2 at{320, y};
   if (banner == Banner::MoveDownTwice) at.y -= 2 * adHeight;
   caption->setPosition(at);
   innerLayer->addChild(caption, 0);
   return caption.get();
+}
+
+gd::Ref<gd::Label> SceneLayer::captionLabel(const std::string& text) {
+  gd::Ref<gd::Label> caption = gd::Label::create(text, "MarketFelt.ttf", 40);
+  caption->setColor(gd::colors::white);
+  // A caption wider than the design area would be cut off at the window's edges on a 2:3 screen.
+  float width = caption->contentSize().width;
+  if (width > Utilities::designWidth) caption->setScale(Utilities::designWidth / width);
+  return caption;
 }
 
 void SceneLayer::addStarBurst(gd::Vec2 at) {

@@ -26,7 +26,8 @@ class SceneLayer : public gd::Layer {
     MoveDownTwice,  // placed, then moved down by 2 x adHeight
   };
 
-  // Back key to the title screen.
+  // Back key to the title screen, which is then the only scene on the stack (a chooser pushed
+  // over a fill scene takes that scene with it).
   void keyBackClicked() override;
 
  protected:
@@ -40,8 +41,16 @@ class SceneLayer : public gd::Layer {
   gd::Vec2 touchPoint(const gd::Touch* touch) const;
   // k: the window's top edge is at design height 960 + k, its bottom edge at -k.
   float edgeOffset() const;
-  // The instruction caption: white "MarketFelt.ttf", 40 design points below the window's top.
+  // The window in innerLayer's coordinates; it may reach beyond the design area.
+  gd::Rect windowArea() const;
+  // The nearest point of the window to p: where a dragged object's grab point is kept, so that
+  // a finger can always reach it again.
+  gd::Vec2 keptInWindow(gd::Vec2 p) const;
+  // The instruction caption: white "MarketFelt.ttf", 40 design points below the window's top;
+  // one wider than the 640-point design width is scaled down to fit it.
   gd::Label* addCaption(const std::string& text, Banner banner);
+  // A label in the caption's style, not yet placed: for captions that live elsewhere.
+  static gd::Ref<gd::Label> captionLabel(const std::string& text);
   // "Star.plist" at a design point, above everything, gone when it has finished.
   void addStarBurst(gd::Vec2 at);
   // The Next arrow, 70 design points above the window's bottom edge at design x, in a menu of

@@ -2,35 +2,43 @@
 
 #include <gd/runtime/Context.h>
 #include <gd/runtime/Director.h>
-#include <gd/scene/Sprite.h>
 
 #include "common/SettingsKeys.h"
-#include "common/Utilities.h"
+#include "scenes/mold/LayerMachine.h"
 
 namespace gumdrop {
+namespace {
+
+const ChooserTable kMachineFlavors = {
+    .numbers = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
+    .framePrefix = "f",
+    .frameSuffix = ".png",
+    .grid = {.first = {145, 740}, .columnStep = 350, .rowStep = 220},
+    .gridLoweredByBanner = true,
+    .caption = "Choose your flavor. Scroll for more!",
+    .captionPlace = ChooserTable::Caption::InList,
+    .captionListY = 900,
+    .burst = ChooserTable::Burst::OnTouch,
+    .scroll = chooser::ScrollRange{0, 1160},
+    .scrollHintFrame = "g-scroll.png",
+    .settingsKey = keys::flavor,
+    .logPrefix = "Chosen flavor : ",
+};
+
+}  // namespace
 
 gd::Ref<gd::Scene> LayerFlavorMachine::scene() { return sceneWith<LayerFlavorMachine>(); }
 
-bool LayerFlavorMachine::init() {
-  if (!initWithBackground()) return false;
-  for (int n = 1; n <= 8; ++n) {
-    gd::Ref<gd::Sprite> item = gd::Sprite::createWithSpriteFrameName(Utilities::append("f", n, ".png"));
-    item->setPosition(n % 2 ? 145 : 495, 740 - 220 * ((n - 1) / 2));
-    innerLayer->addChild(item, 0, n);
-  }
-  setTouchEnabled(true);
-  return true;
-}
+LayerFlavorMachine::LayerFlavorMachine() : ChooserLayer(kMachineFlavors) {}
 
-bool LayerFlavorMachine::touchBegan(gd::Touch*) { return true; }
-
-void LayerFlavorMachine::touchEnded(gd::Touch* touch) {
-  gd::Vec2 p = touchPoint(touch);
-  for (const gd::Ref<gd::Node>& item : innerLayer->children()) {
-    if (item->tag() < 1 || !item->boundingBox().containsPoint(p)) continue;
-    gd::settings().setInt(keys::flavor, item->tag());
-    gd::director().popScene();
-    return;
+void LayerFlavorMachine::afterChoice(int) {
+  gd::Director& director = gd::director();
+  // Started on its own (the driver's `start`), there is no machine beneath to return to, and
+  // popping the only scene would end the game.
+  if (director.sceneStack().size() > 1) {
+    director.popScene();
+  } else {
+    director.replaceScene(LayerMachine::scene());
   }
 }
 

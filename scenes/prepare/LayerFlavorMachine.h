@@ -1,21 +1,22 @@
-// Stand-in for the machine's flavor chooser, pushed over the machine fill: flavors 1 to 8 in the
-// chooser's first four rows; a tap on one stores it as flavor and pops back. The chooser proper
-// replaces it.
+// The juice machine's flavor chooser, pushed over the machine fill scene by its flavor button:
+// eighteen flavor badges in a list that scrolls with the finger, the caption scrolling with
+// them. A tap stores the flavor and pops back to the machine, which takes the new colour.
 #pragma once
 
-#include "common/SceneLayer.h"
+#include "common/ChooserLayer.h"
 
 namespace gumdrop {
 
-class LayerFlavorMachine : public SceneLayer {
+class LayerFlavorMachine : public ChooserLayer {
  public:
   GD_CLASS_NAME(LayerFlavorMachine)
   GD_CREATE_FUNC(LayerFlavorMachine)
   static gd::Ref<gd::Scene> scene();
 
-  bool init() override;
-  bool touchBegan(gd::Touch* touch) override;
-  void touchEnded(gd::Touch* touch) override;
+  LayerFlavorMachine();
+
+ protected:
+  void afterChoice(int number) override;
 };
 
 }  // namespace gumdrop

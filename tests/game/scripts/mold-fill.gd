@@ -75,6 +75,19 @@ start LayerFill
 frames 100
 find moldSprite
 #> {"nodes": [{"file": "g6.png", "color": [251, 251, 230]}]}
+# A flavor outside 1 to 19 (a damaged store) tints the mold and the pot with flavor 1's colour
+# and says so in one log line.
+set flavor int 25
+log
+start LayerFill
+frames 1
+find moldSprite
+#> {"nodes": [{"color": [233, 0, 88]}]}
+find frame=liquid2.png
+#> {"nodes": [{"color": [233, 0, 88]}]}
+log
+#> {"log": ["flavor 25 is outside 1 to 19: using the colour of flavor 1"]}
+frames 99
 back
 frames 1
 scene

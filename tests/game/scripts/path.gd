@@ -74,15 +74,13 @@ dmove 290 460
 dup 280 460
 frames 1
 settings
-#> {"settings": {"shape": 3}}
-dtap 475 460
-frames 1
-settings
-#> {"settings": {"shape": 4, "gameType": 1}}
+#> {"settings": {"shape": 3, "gameType": 1}}
 log
-#> {"log": {"$has": ["Chosen shape : 4", "going to layer machine"]}}
+#> {"log": {"$has": ["Chosen shape : 3", "going to layer machine"]}}
 sounds
 #> {"sounds": {"$has": [{"op": "effect", "file": "itemchoose.mp3"}]}}
+scene
+#> {"scene": "LayerMachine", "stack": ["LayerMachine"]}
 back
 frames 1
 scene

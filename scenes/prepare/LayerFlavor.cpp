@@ -1,0 +1,33 @@
+#include "scenes/prepare/LayerFlavor.h"
+
+#include <gd/runtime/Context.h>
+#include <gd/runtime/Director.h>
+
+#include "common/SettingsKeys.h"
+#include "scenes/prepare/LayerSlice.h"
+
+namespace gumdrop {
+namespace {
+
+const ChooserTable kFlavors = {
+    .numbers = {1, 3, 4, 5, 6, 7, 14, 19},
+    .framePrefix = "f",
+    .frameSuffix = ".png",
+    .grid = {.first = {200, 830}, .columnStep = 230, .rowStep = 230},
+    .gridLoweredByBanner = true,
+    .zOrderByPlace = true,
+    .caption = "Choose your flavor!",
+    .burst = ChooserTable::Burst::OnChoice,
+    .settingsKey = keys::flavor,
+    .logPrefix = "Chosen flavor : ",
+};
+
+}  // namespace
+
+gd::Ref<gd::Scene> LayerFlavor::scene() { return sceneWith<LayerFlavor>(); }
+
+LayerFlavor::LayerFlavor() : ChooserLayer(kFlavors) {}
+
+void LayerFlavor::afterChoice(int) { gd::director().replaceScene(LayerSlice::scene()); }
+
+}  // namespace gumdrop
