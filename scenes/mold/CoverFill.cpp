@@ -26,7 +26,19 @@ void CoverFill::release() {
 gd::Ref<gd::RenderTexture> CoverFill::newTexture() const {
   gd::Ref<gd::RenderTexture> rt = gd::RenderTexture::create(kTextureSize, kTextureSize);
   rt->setName("fillTexture");
+  showOnly(rt.get(), moldSprite->boundingBox());
   return rt;
+}
+
+void CoverFill::showOnly(gd::RenderTexture* rt, gd::Rect box) {
+  gd::Sprite* display = rt->sprite();
+  display->setTextureRect(box);
+  display->setPosition(box.midX(), box.midY());
+}
+
+gd::Ref<gd::RenderTexture> CoverFill::handOver() {
+  showOnly(fillTexture.get(), {0, 0, float(kTextureSize), float(kTextureSize)});
+  return fillTexture;
 }
 
 void CoverFill::createTexture() {

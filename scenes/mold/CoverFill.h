@@ -5,6 +5,9 @@
 // mold shows through from the bottom up. refreshAfterColorChange() bakes the mold's current look
 // into a new texture, which keeps every band filled so far when the tint changes.
 //
+// Only the mold's box of a texture ever holds anything, so while the fill runs a texture shows
+// just that box: the frame is spared blending some 3 million transparent pixels at 1080 x 1920.
+//
 // At most two textures are alive at once (about 38 MB each at three pixels per point): the old
 // one is freed in the same step that made the new one.
 #pragma once
@@ -49,11 +52,13 @@ class CoverFill {
   void eraseUnderLine();
 
   gd::RenderTexture* texture() const { return fillTexture.get(); }
-  gd::Ref<gd::RenderTexture> textureRef() const { return fillTexture; }
+  // fillTexture for the next scene, showing all of itself again.
+  gd::Ref<gd::RenderTexture> handOver();
   gd::Sprite* line() const { return juiceLine.get(); }
 
  private:
   gd::Ref<gd::RenderTexture> newTexture() const;
+  static void showOnly(gd::RenderTexture* rt, gd::Rect box);
 
   gd::Node* parent = nullptr;
   gd::Sprite* moldSprite = nullptr;

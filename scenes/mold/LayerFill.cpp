@@ -99,7 +99,7 @@ void LayerFill::checkForJuice(float elapsed) {
   fill.raiseLine(kLineRise);
   if (fill.line()->position().y > kFullAt) {
     refreshAfterColorChange();
-    gd::director().replaceScene(LayerStick::sceneWithTexture(fill.textureRef()));
+    gd::director().replaceScene(LayerStick::sceneWithTexture(fill.handOver()));
     unscheduleAllCallbacks();
     return;
   }

@@ -160,7 +160,7 @@ void LayerMachine::checkForJuice(float) {
   streamMask->setRect({0, top, kWholeScreen.size.width, kWholeScreen.size.height});
   if (line->position().y > moldTop + kLineMargin) {
     refreshAfterColorChange();
-    gd::director().replaceScene(LayerStick::sceneWithTexture(fill.textureRef()));
+    gd::director().replaceScene(LayerStick::sceneWithTexture(fill.handOver()));
     unscheduleAllCallbacks();
     return;
   }
