@@ -10,8 +10,10 @@ Matching: an object matches when every expected key matches (other keys are igno
 matches element by element and must have the same length; numbers match within 0.01. Special
 objects: {"$approx": V, "tol": T}; {"$has": [A, B, ...]} a list holding items matching A, B, ...
 in that order (others may come between); {"$lacks": A} a list with no item matching A;
-{"$absent": true} as a value: the key must be missing; {"$len": N} a list of N items. `@NAME@` in an expectation is replaced by the value given
-with --define NAME=VALUE.
+{"$absent": true} as a value: the key must be missing; {"$len": N} a list of N items. `@NAME@` in
+an expectation is replaced by the value given with --define NAME=VALUE.
+
+A run fails when the engine logs an error line (assets:, scene:, director:).
 """
 
 import argparse
@@ -20,6 +22,10 @@ import os
 import subprocess
 import sys
 import tempfile
+
+# Log lines by which the engine reports a missing or broken asset or a misuse of the scene graph;
+# any of them fails the run.
+ENGINE_ERRORS = ("assets:", "scene:", "director:")
 
 QUERIES = {"scene", "tree", "find", "settings", "sounds", "log", "links", "shot", "pixel", "dpixel",
            "rtpixel"}
@@ -142,6 +148,9 @@ def main():
             if proc.returncode != 0:
                 failures.append(f"run {index}: exit status {proc.returncode}\n{proc.stderr}")
                 continue
+            engine_errors = [l for l in proc.stderr.splitlines() if l.startswith(ENGINE_ERRORS)]
+            if engine_errors:
+                failures.append(f"run {index}: the engine reported errors:\n" + "\n".join(engine_errors))
             answers = [json.loads(l) for l in proc.stdout.splitlines() if l.strip()]
             ended = None
             if answers and "ended" in answers[-1]:

@@ -56,7 +56,9 @@ scene
 
 #! run
 # The machine's chooser: eighteen flavors in a list that scrolls, its caption in the list and
-# scaled down to fit the design width, the scroll hint fixed above it.
+# scaled down to fit the design width, the scroll hint fixed above it. (A mold, for the machine
+# that comes after the choice.)
+set shape int 1
 start LayerFlavorMachine
 frames 1
 find type=Sprite,tag=1
