@@ -1,10 +1,10 @@
 #include "app/SceneCatalog.h"
 
+#include "scenes/finish/LayerStick.h"
 #include "scenes/front/Intro.h"
 #include "scenes/front/LayerType.h"
 #include "scenes/front/PreIntro.h"
 #include "scenes/front/PreMenu.h"
-#include "scenes/finish/LayerStick.h"
 #include "scenes/mold/LayerFill.h"
 #include "scenes/mold/LayerMachine.h"
 #include "scenes/mold/MoldPicture.h"
