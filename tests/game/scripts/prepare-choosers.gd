@@ -69,6 +69,7 @@ find type=Label
 #> {"nodes": [{"text": "Choose your flavor. Scroll for more!", "pos": [320, 900], "scale": [{"$approx": 0.969, "tol": 0.005}, {"$approx": 0.969, "tol": 0.005}], "world": [320, 900]}]}
 find scrollHint
 #> {"nodes": [{"frame": "g-scroll.png", "pos": [320, 480], "z": 255}]}
+# (The runs share one store: flavor 5 from the run before stays until a choice.)
 # A touch on a flavor shows a star burst at once. A second finger is not taken while the first
 # is down: it neither bursts, scrolls nor chooses.
 ddown 145 740 0
@@ -113,7 +114,6 @@ find scrollLayer
 dup 145 310
 log
 #> {"log": {"$has": ["Chosen flavor : 11"]}}
-# (The store is the one of the run before: flavor 5 stays until a choice.)
 # Started on its own, there is no machine beneath to pop back to: the machine comes instead,
 # and a new machine starts at flavor 1.
 frames 1
