@@ -178,3 +178,23 @@ ddown 320 833.78
 frames 1
 find streamMask
 #> {"nodes": [{"clip": [0, 203.5, 10000, 10000]}]}
+
+# Two pixels per point on a 320 x 480 window (innerLayer at half scale): the same fill and the
+# same texture contract, 1024 points wide at two pixels each.
+#! run --size 320x480 --csf 2
+set shape int 2
+start LayerMachine
+frames 1
+ddown 320 706
+frames 242
+scene
+#> {"scene": "LayerMachine"}
+frames 1
+scene
+#> {"scene": "LayerStick"}
+find type=RenderTexture
+#> {"nodes": [{"pos": [512, 512], "scale": [1, 1], "size": [1024, 1024]}]}
+rtpixel type=RenderTexture 320 150
+#> {"rgba": [133, 0, 55, 255]}
+rtpixel type=RenderTexture 1023.5 1023.5
+#> {"rgba": [0, 0, 0, 0]}
