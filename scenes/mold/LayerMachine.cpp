@@ -131,9 +131,8 @@ void LayerMachine::onEnter() {
   gd::Color4F particle{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1};
   juiceStream->setStartColor(particle);
   juiceStream->setEndColor(particle);
-  for (gd::Node* tinted : {static_cast<gd::Node*>(moldSprite), static_cast<gd::Node*>(machineInside),
-                           static_cast<gd::Node*>(movingInside), static_cast<gd::Node*>(juiceWindow)})
-    tinted->setColor(c);
+  gd::Node* tinted[] = {moldSprite, machineInside, movingInside, juiceWindow};
+  for (gd::Node* node : tinted) node->setColor(c);
 }
 
 void LayerMachine::cleanup() {
