@@ -134,3 +134,17 @@ pixel 160 58
 #> {"rgba": [{"$approx": 200, "tol": 55}, 0, 0, 255]}
 pixel 160 57.7
 #> {"rgba": [{"$approx": 132, "tol": 15}, {"$approx": 141, "tol": 15}, {"$approx": 166, "tol": 15}, 255]}
+
+# A later screen started on its own gets the filled mold made from the settings, by the same
+# contract: mold 5 in flavor 3's green at (320, 320), transparent around it.
+#! run
+set shape int 5
+set flavor int 3
+start LayerStick
+frames 1
+find type=RenderTexture
+#> {"nodes": [{"pos": [512, 512], "scale": [1, 1], "size": [1024, 1024]}]}
+rtpixel type=RenderTexture 320 320
+#> {"rgba": [142, 248, 0, 255]}
+rtpixel type=RenderTexture 320 600
+#> {"rgba": [0, 0, 0, 0]}
