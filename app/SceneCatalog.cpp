@@ -1,9 +1,13 @@
 #include "app/SceneCatalog.h"
 
+#include "scenes/finish/LayerStick.h"
 #include "scenes/front/Intro.h"
 #include "scenes/front/LayerType.h"
 #include "scenes/front/PreIntro.h"
 #include "scenes/front/PreMenu.h"
+#include "scenes/mold/LayerFill.h"
+#include "scenes/mold/LayerMachine.h"
+#include "scenes/mold/MoldPicture.h"
 #include "scenes/prepare/LayerFlavor.h"
 #include "scenes/prepare/LayerFlavorMachine.h"
 #include "scenes/prepare/LayerShape.h"
@@ -35,7 +39,10 @@ const Entry kScreens[] = {
     {"LayerFlavor", [] { return LayerFlavor::scene(); }},
     {"LayerSlice", [] { return LayerSlice::scene(); }},
     {"LayerStirColor", [] { return LayerStirColor::scene(); }},
+    {"LayerFill", [] { return LayerFill::scene(); }},
+    {"LayerMachine", [] { return LayerMachine::scene(); }},
     {"LayerFlavorMachine", [] { return LayerFlavorMachine::scene(); }},
+    {"LayerStick", [] { return LayerStick::sceneWithTexture(filledMoldPicture()); }},
 };
 
 }  // namespace

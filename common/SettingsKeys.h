@@ -16,9 +16,9 @@ inline constexpr const char* muteMusic = "mute_music";
 inline constexpr const char* setup1 = "setup_1";  // first-run initialisation done
 inline constexpr const char* helpGarbage = "help_garbage";
 
-// Written by the platform shell.
+// Written by the platform shell. The masks take the frame's own pixels per point, not `retina`.
 inline constexpr const char* adHeight = "adHeight";  // banner strip height in design points
-inline constexpr const char* retina = "retina";      // two pixels per point: scissor boxes double
+inline constexpr const char* retina = "retina";      // two pixels per point
 
 // Path numbers stored under gameType.
 inline constexpr int pathInstant = 1;

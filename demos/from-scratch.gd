@@ -406,3 +406,20 @@ scene
 shot demo-shots/from-scratch-23-pot-fill.png
 log
 #> {"log": {"$has": ["Chosen shape : 4", "going to layer sugar", "Chosen flavor : 5"]}}
+
+# The pot fill: the mold fills by itself from the bottom up while the pot's liquid sinks; after
+# 640 frames the filled mold goes to the stick choice.
+hold 1
+wait 4
+shot demo-shots/from-scratch-24-filling.png
+hold 1
+wait 4
+shot demo-shots/from-scratch-25-almost-full.png
+hold 1
+wait 2.7
+scene
+#> {"scene": "LayerStick", "stack": ["LayerStick"]}
+shot demo-shots/from-scratch-26-handed-over.png
+hold 1
+find type=RenderTexture
+#> {"nodes": [{"pos": [512, 512], "scale": [1, 1], "size": [1024, 1024]}]}

@@ -1,8 +1,14 @@
-// Filling the mold from the pot, the step after the coloured stirring. A stand-in until the
-// molding screens land: the background, the Back key and nothing else.
+// The pot fill, the last step of the from-scratch path: the chosen mold stands in the middle,
+// the pot of coloured mixture above it, and the mold fills with the flavor's colour from the
+// bottom up, one point a frame, while the liquid in the pot sinks. It plays by itself; after 640
+// frames the filled mold goes to the stick choice.
 #pragma once
 
+#include <gd/scene/Sprite.h>
+
+#include "common/MaskLayer.h"
 #include "common/SceneLayer.h"
+#include "scenes/mold/CoverFill.h"
 
 namespace gumdrop {
 
@@ -10,9 +16,20 @@ class LayerFill : public SceneLayer {
  public:
   GD_CLASS_NAME(LayerFill)
   GD_CREATE_FUNC(LayerFill)
-  static gd::Ref<gd::Scene> scene() { return sceneWith<LayerFill>(); }
+  static gd::Ref<gd::Scene> scene();
 
-  bool init() override { return initWithBackground(); }
+  bool init() override;
+  void onEnter() override;
+  void cleanup() override;
+
+  void refreshAfterColorChange();
+  void checkForJuice(float elapsed);
+
+ private:
+  gd::Sprite* moldSprite = nullptr;
+  CoverFill fill;
+  MaskLayer* potMask = nullptr;
+  float surfaceY = 0;
 };
 
 }  // namespace gumdrop

@@ -46,6 +46,16 @@ std::filesystem::path envPath(const char* name) {
   return v && *v ? std::filesystem::path(v) : std::filesystem::path();
 }
 
+// $GUMDROP_CSF: the display's pixels per point, as a phone reports its density; 1 when unset or
+// not a positive number.
+float displayDensity() {
+  const char* v = std::getenv("GUMDROP_CSF");
+  if (!v || !*v) return 1;
+  char* end = nullptr;
+  float csf = std::strtof(v, &end);
+  return *end == '\0' && csf > 0 && csf <= 8 ? csf : 1;
+}
+
 // The package lies next to the library unless $GUMDROP_ASSETS names another folder.
 std::filesystem::path packageDir() {
   if (auto p = envPath("GUMDROP_ASSETS"); !p.empty()) return p;
@@ -104,7 +114,10 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL Java_org_gumdrop_GameActivity_nativeInit(JNIEnv* env, jclass cls, jint width,
                                                                 jint height) {
-  if (!shell().started) startContext(env, cls);
+  if (!shell().started) {
+    startContext(env, cls);
+    gd::director().setContentScaleFactor(displayDensity());
+  }
   gumdrop::nativeInit(width, height);
 }
 

@@ -14,8 +14,8 @@ Matching: an object matches when every expected key matches (other keys are igno
 matches element by element and must have the same length; numbers match within 0.01. Special
 objects: {"$approx": V, "tol": T}; {"$has": [A, B, ...]} a list holding items matching A, B, ...
 in that order (others may come between); {"$lacks": A} a list with no item matching A;
-{"$absent": true} as a value: the key must be missing; {"$len": N} a list of N items. `@NAME@` in an expectation is replaced by the value given
-with --define NAME=VALUE.
+{"$absent": true} as a value: the key must be missing; {"$len": N} a list of N items. `@NAME@` in
+an expectation is replaced by the value given with --define NAME=VALUE.
 """
 
 import argparse

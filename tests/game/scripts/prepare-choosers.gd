@@ -56,7 +56,9 @@ scene
 
 #! run
 # The machine's chooser: eighteen flavors in a list that scrolls, its caption in the list and
-# scaled down to fit the design width, the scroll hint fixed above it.
+# scaled down to fit the design width, the scroll hint fixed above it. (A mold, for the machine
+# that comes after the choice.)
+set shape int 1
 start LayerFlavorMachine
 frames 1
 find type=Sprite,tag=1
@@ -110,11 +112,10 @@ dmove 145 310
 find scrollLayer
 #> {"nodes": [{"pos": [0, 670]}]}
 dup 145 310
-settings
-#> {"settings": {"flavor": 11}}
 log
 #> {"log": {"$has": ["Chosen flavor : 11"]}}
-# Started on its own, there is no machine beneath to pop back to: the machine comes instead.
+# Started on its own, there is no machine beneath to pop back to: the machine comes instead,
+# and a new machine starts at flavor 1.
 frames 1
 scene
 #> {"scene": "LayerMachine", "stack": ["LayerMachine"]}
@@ -132,7 +133,7 @@ dtap 475 770
 frames 1
 scene
 #> {"scene": "LayerMachine", "stack": ["LayerMachine"]}
-tapnode frame=f1.png
+tapnode flavorButton
 frames 1
 scene
 #> {"scene": "LayerFlavorMachine", "stack": ["LayerMachine", "LayerFlavorMachine"]}
@@ -142,7 +143,7 @@ scene
 #> {"scene": "LayerMachine", "stack": ["LayerMachine"]}
 settings
 #> {"settings": {"flavor": 4, "shape": 2, "gameType": 1}}
-tapnode frame=f1.png
+tapnode flavorButton
 frames 1
 back
 frames 1

@@ -87,8 +87,9 @@ sounds
 #! run
 # The coloured twin with a damaged flavor: the liquid takes flavor 1's colour with one log line,
 # the counter swirl a random start (seed 1), no top; a spoon dragged off the window keeps its
-# centre on the window's edge; Next leads to the pot fill.
+# centre on the window's edge; Next leads to the pot fill (of mold 4).
 log
+set shape int 4
 set flavor int 25
 start LayerStirColor
 frames 1
