@@ -1,5 +1,10 @@
 #include "app/SceneCatalog.h"
 
+#include "scenes/finish/CandyPicture.h"
+#include "scenes/finish/LayerLollipop.h"
+#include "scenes/finish/LayerPopout.h"
+#include "scenes/finish/LayerStick.h"
+#include "scenes/finish/LayerTimer.h"
 #include "scenes/front/Intro.h"
 #include "scenes/front/LayerType.h"
 #include "scenes/front/PreIntro.h"
@@ -17,9 +22,15 @@ struct Entry {
 
 // In the order of play.
 const Entry kScreens[] = {
-    {"PreIntro", [] { return PreIntro::scene(); }},     {"Intro", [] { return Intro::scene(); }},
-    {"PreMenu", [] { return PreMenu::scene(); }},       {"LayerType", [] { return LayerType::scene(); }},
+    {"PreIntro", [] { return PreIntro::scene(); }},
+    {"Intro", [] { return Intro::scene(); }},
+    {"PreMenu", [] { return PreMenu::scene(); }},
+    {"LayerType", [] { return LayerType::scene(); }},
     {"LayerShape", [] { return LayerShape::scene(); }},
+    {"LayerStick", [] { return LayerStick::sceneWithTexture(CandyPicture::filledMold()); }},
+    {"LayerTimer", [] { return LayerTimer::sceneWithTexture(CandyPicture::candy()); }},
+    {"LayerPopout", [] { return LayerPopout::sceneWithTexture(CandyPicture::candy()); }},
+    {"LayerLollipop", [] { return LayerLollipop::scene(CandyPicture::candy()); }},
 };
 
 }  // namespace
