@@ -5,6 +5,7 @@
 #include <gd/runtime/Director.h>
 #include <gd/runtime/Touch.h>
 
+#include "common/ChooserRules.h"
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
 #include "scenes/finish/LayerTimer.h"
@@ -15,8 +16,7 @@ namespace {
 constexpr float kRowX = 140, kChosenX = 240;
 constexpr float kSlideOut = 0.2f;
 constexpr float kNextX = 560, kParkedX = 8000;
-// DRAG RULE PLACEHOLDER: replaced by the chooser's gesture rules once merged.
-constexpr float kDragDistance = 20;
+constexpr chooser::ScrollRange kScroll{0, LayerStick::kScrollLimit};
 
 }  // namespace
 
@@ -79,23 +79,29 @@ void LayerStick::cleanup() {
 }
 
 bool LayerStick::touchBegan(gd::Touch* touch) {
+  if (finger_) return false;
+  finger_ = touch->id();
   dragging = false;
   touchStart = lastTouch = touchPoint(touch);
   return true;
 }
 
 void LayerStick::touchMoved(gd::Touch* touch) {
+  if (finger_ != touch->id()) return;
   gd::Vec2 p = touchPoint(touch);
-  if (p.distance(touchStart) > kDragDistance) dragging = true;
+  if (chooser::isDrag(touchStart, p)) dragging = true;
   gd::Vec2 at = scrollLayer->position();
-  float y = at.y + (p.y - lastTouch.y);
-  if (y > kScrollLimit) y = kScrollLimit;
-  if (y < 0) y = 0;
-  scrollLayer->setPosition(at.x, y);
+  scrollLayer->setPosition(at.x, chooser::scrolled(at.y, lastTouch.y, p.y, kScroll));
   lastTouch = p;
 }
 
+void LayerStick::touchCancelled(gd::Touch* touch) {
+  if (finger_ == touch->id()) finger_.reset();
+}
+
 void LayerStick::touchEnded(gd::Touch* touch) {
+  if (finger_ != touch->id()) return;
+  finger_.reset();
   if (dragging) return;
   gd::Vec2 p = touchPoint(touch);
   float y = p.y - scrollLayer->position().y;

@@ -1,5 +1,6 @@
 // The stick choice, the first finishing step after either fill: 37 sticks lie across the screen
-// in a list that scrolls with the finger. A tap anywhere across a stick's row chooses it, the
+// in a list that scrolls with the finger, by the choosers' drag and scroll rules
+// (common/ChooserRules.h) with a limit of its own. A tap anywhere across a stick's row chooses it, the
 // stick slides out of the row and the Next arrow comes in; Next stores the stick's number as
 // stick and carries the filled mold on to the setting timer.
 #pragma once
@@ -7,6 +8,7 @@
 #include <gd/scene/RenderTexture.h>
 #include <gd/scene/Sprite.h>
 
+#include <optional>
 #include <vector>
 
 #include "common/SceneLayer.h"
@@ -37,6 +39,7 @@ class LayerStick : public SceneLayer {
   bool touchBegan(gd::Touch* touch) override;
   void touchMoved(gd::Touch* touch) override;
   void touchEnded(gd::Touch* touch) override;
+  void touchCancelled(gd::Touch* touch) override;
 
   void btnTappedNext(gd::Node* sender);
 
@@ -50,6 +53,8 @@ class LayerStick : public SceneLayer {
   gd::MenuItem* nextItem = nullptr;
   gd::Sprite* chosenStick = nullptr;
   bool stickChosen = false;
+  // The first finger on the list, followed until it lifts; others are not claimed.
+  std::optional<int> finger_;
   // The filled mold, carried on to the timer; let go when the screen is left, by Back too.
   gd::Ref<gd::RenderTexture> moldTexture;
 };
