@@ -9,6 +9,9 @@
 #include "scenes/front/LayerType.h"
 #include "scenes/front/PreIntro.h"
 #include "scenes/front/PreMenu.h"
+#include "scenes/mold/LayerFill.h"
+#include "scenes/mold/LayerMachine.h"
+#include "scenes/mold/MoldPicture.h"
 #include "scenes/prepare/LayerShape.h"
 
 namespace gumdrop::SceneCatalog {
@@ -27,7 +30,9 @@ const Entry kScreens[] = {
     {"PreMenu", [] { return PreMenu::scene(); }},
     {"LayerType", [] { return LayerType::scene(); }},
     {"LayerShape", [] { return LayerShape::scene(); }},
-    {"LayerStick", [] { return LayerStick::sceneWithTexture(CandyPicture::filledMold()); }},
+    {"LayerMachine", [] { return LayerMachine::scene(); }},
+    {"LayerFill", [] { return LayerFill::scene(); }},
+    {"LayerStick", [] { return LayerStick::sceneWithTexture(filledMoldPicture()); }},
     {"LayerTimer", [] { return LayerTimer::sceneWithTexture(CandyPicture::candy()); }},
     {"LayerPopout", [] { return LayerPopout::sceneWithTexture(CandyPicture::candy()); }},
     {"LayerLollipop", [] { return LayerLollipop::scene(CandyPicture::candy()); }},
