@@ -15,8 +15,9 @@ find name=timer
 #> {"nodes": [{"frame": "timer.png", "pos": [320, 498], "z": 0}]}
 find name=timerArm
 #> {"nodes": [{"frame": "timer-arm.png", "pos": [320, 498], "rot": 55, "actions": 1}]}
+# Wider than the design area in this font, so scaled down to fit it.
 find type=Label
-#> {"nodes": [{"text": "Please wait till your Gummy is ready!", "pos": [320, 920]}]}
+#> {"nodes": [{"text": "Please wait till your Gummy is ready!", "pos": [320, 920], "size": [683.28, 64.45], "scale": [0.9367, 0.9367]}]}
 sounds
 #> {"sounds": [{"op": "preload", "file": "timer.mp3"}, {"op": "preload", "file": "lollipopmade.mp3"}, {"op": "preload", "file": "eat.mp3"}, {"op": "preload", "file": "toppingapply.mp3"}, {"op": "preload", "file": "trash.mp3"}, {"op": "preload", "file": "coating.mp3"}, {"op": "effect", "file": "timer.mp3", "loop": false}]}
 # Touches and a drag change nothing.
