@@ -1,6 +1,10 @@
 #include "app/SceneCatalog.h"
 
+#include "scenes/finish/CandyPicture.h"
+#include "scenes/finish/LayerLollipop.h"
+#include "scenes/finish/LayerPopout.h"
 #include "scenes/finish/LayerStick.h"
+#include "scenes/finish/LayerTimer.h"
 #include "scenes/front/Intro.h"
 #include "scenes/front/LayerType.h"
 #include "scenes/front/PreIntro.h"
@@ -43,6 +47,9 @@ const Entry kScreens[] = {
     {"LayerMachine", [] { return LayerMachine::scene(); }},
     {"LayerFlavorMachine", [] { return LayerFlavorMachine::scene(); }},
     {"LayerStick", [] { return LayerStick::sceneWithTexture(filledMoldPicture()); }},
+    {"LayerTimer", [] { return LayerTimer::sceneWithTexture(CandyPicture::candy()); }},
+    {"LayerPopout", [] { return LayerPopout::sceneWithTexture(CandyPicture::candy()); }},
+    {"LayerLollipop", [] { return LayerLollipop::scene(CandyPicture::candy()); }},
 };
 
 }  // namespace
