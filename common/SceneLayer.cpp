@@ -23,7 +23,11 @@ bool SceneLayer::initWithBackground() {
 
 void SceneLayer::setUpBackground() {
   setBackKeyEnabled(true);
+  addBackground();
+  addInnerLayer();
+}
 
+void SceneLayer::addBackground() {
   // Covers the window: fitted to its width unless that leaves it too short. Worked out in
   // points, so the content scale factor only sharpens the picture.
   gd::Size win = gd::director().winSize();
@@ -35,7 +39,9 @@ void SceneLayer::setUpBackground() {
   bg->setScale(s1);
   if (s1 * bg->contentSize().height < win.height) bg->setScale(s2);
   addChild(bg, 0);
+}
 
+void SceneLayer::addInnerLayer() {
   gd::Ref<gd::Layer> inner = gd::Layer::create();
   inner->setName("innerLayer");
   inner->setAnchorPoint({0, 0});

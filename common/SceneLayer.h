@@ -35,6 +35,9 @@ class SceneLayer : public gd::Layer {
   bool initWithBackground();
   // Back key on, the fitted background, innerLayer.
   void setUpBackground();
+  // The two halves of setUpBackground, for screens that build them in another order.
+  void addBackground();
+  void addInnerLayer();
 
   // A touch in innerLayer's coordinates; may lie outside the design area.
   gd::Vec2 touchPoint(const gd::Touch* touch) const;
