@@ -1,5 +1,7 @@
 #include "common/FlavorColors.h"
 
+#include <gd/base/Log.h>
+
 namespace gumdrop {
 namespace {
 
@@ -13,7 +15,10 @@ constexpr gd::Color3B kFlavors[kFlavorCount] = {
 }  // namespace
 
 gd::Color3B flavorColor(int flavor) {
-  if (flavor < 1 || flavor > kFlavorCount) return gd::colors::white;
+  if (flavor < 1 || flavor > kFlavorCount) {
+    gd::log("flavor %i is outside 1 to %i: using the colour of flavor 1", flavor, kFlavorCount);
+    return kFlavors[0];
+  }
   return kFlavors[flavor - 1];
 }
 

@@ -65,13 +65,21 @@ gd::Label* SceneLayer::addCaption(const std::string& text, Banner banner) {
 
   // Design points like everything else in innerLayer; the label renders itself at the window's
   // pixel density, so neither its place nor its size depends on the content scale factor.
-  gd::Ref<gd::Label> caption = gd::Label::create(text, "MarketFelt.ttf", 40);
-  caption->setColor(gd::colors::white);
+  gd::Ref<gd::Label> caption = captionLabel(text);
   gd::Vec2 at{320, y};
   if (banner == Banner::MoveDownTwice) at.y -= 2 * adHeight;
   caption->setPosition(at);
   innerLayer->addChild(caption, 0);
   return caption.get();
+}
+
+gd::Ref<gd::Label> SceneLayer::captionLabel(const std::string& text) {
+  gd::Ref<gd::Label> caption = gd::Label::create(text, "MarketFelt.ttf", 40);
+  caption->setColor(gd::colors::white);
+  // A caption wider than the design area would be cut off at the window's edges on a 2:3 screen.
+  float width = caption->contentSize().width;
+  if (width > Utilities::designWidth) caption->setScale(Utilities::designWidth / width);
+  return caption;
 }
 
 void SceneLayer::addStarBurst(gd::Vec2 at) {

@@ -43,8 +43,11 @@ class SceneLayer : public gd::Layer {
   gd::Vec2 touchPoint(const gd::Touch* touch) const;
   // k: the window's top edge is at design height 960 + k, its bottom edge at -k.
   float edgeOffset() const;
-  // The instruction caption: white "MarketFelt.ttf", 40 design points below the window's top.
+  // The instruction caption: white "MarketFelt.ttf", 40 design points below the window's top;
+  // one wider than the 640-point design width is scaled down to fit it.
   gd::Label* addCaption(const std::string& text, Banner banner);
+  // A label in the caption's style, not yet placed: for captions that live elsewhere.
+  static gd::Ref<gd::Label> captionLabel(const std::string& text);
   // "Star.plist" at a design point, above everything, gone when it has finished.
   void addStarBurst(gd::Vec2 at);
   // The Next arrow, 70 design points above the window's bottom edge at design x, in a menu of

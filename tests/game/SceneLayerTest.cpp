@@ -1,17 +1,39 @@
 #include <gd/gd.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+#include <vector>
+
 #include "common/FlavorColors.h"
 #include "common/SceneLayer.h"
 
 namespace gumdrop {
 namespace {
 
+struct LogPlatform : gd::Platform {
+  void log(std::string_view line) override { lines.emplace_back(line); }
+  void openURL(const std::string&) override {}
+  double now() override { return 0; }
+  uint32_t random() override { return 4; }
+  std::vector<std::string> lines;
+};
+
 TEST(FlavorColors, TableEdgesAndNumbersOutsideIt) {
+  LogPlatform platform;
+  gd::context().platform = &platform;
   EXPECT_EQ(flavorColor(1), (gd::Color3B{233, 0, 88}));
   EXPECT_EQ(flavorColor(9), (gd::Color3B{251, 251, 230}));
   EXPECT_EQ(flavorColor(19), (gd::Color3B{255, 212, 0}));
-  for (int outside : {0, -3, 20, 1000}) EXPECT_EQ(flavorColor(outside), gd::colors::white) << outside;
+  EXPECT_TRUE(platform.lines.empty());
+  // A damaged store: flavor 1's colour and one line for each look-up, never a read outside the
+  // table (the sanitizer build would catch one).
+  for (int outside : {0, -3, 20, 1000, INT32_MIN}) {
+    EXPECT_EQ(flavorColor(outside), (gd::Color3B{233, 0, 88})) << outside;
+  }
+  ASSERT_EQ(platform.lines.size(), 5u);
+  EXPECT_EQ(platform.lines[2], "flavor 20 is outside 1 to 19: using the colour of flavor 1");
+  gd::context().platform = nullptr;
   gd::Color4F p = flavorParticleColor(4);
   EXPECT_FLOAT_EQ(p.r, 31 / 255.0f);
   EXPECT_FLOAT_EQ(p.g, 176 / 255.0f);
@@ -27,6 +49,7 @@ class Screen : public SceneLayer {
   using SceneLayer::addCaption;
   using SceneLayer::addNextArrow;
   using SceneLayer::addStarBurst;
+  using SceneLayer::captionLabel;
   using SceneLayer::edgeOffset;
   using SceneLayer::innerLayer;
   using SceneLayer::touchPoint;
@@ -78,6 +101,17 @@ TEST_F(SceneLayerTest, PinsToTheWindowEdgesAndMapsTouchesToDesignPoints) {
   gd::settings().setInt("adHeight", 0);
   gd::Label* plain = screen->addCaption("c", SceneLayer::Banner::Subtract);
   EXPECT_NEAR(plain->convertToWorldSpace(plain->anchorPointInPoints()).y, 1280 - 45, 1e-2);
+}
+
+TEST_F(SceneLayerTest, CaptionsWiderThanTheDesignAreaAreScaledDownToFit) {
+  gd::Label* fits = screen->addCaption("Choose your mold!", SceneLayer::Banner::Subtract);
+  EXPECT_EQ(fits->scale(), 1);
+  EXPECT_LT(fits->contentSize().width, 640);
+  gd::Ref<gd::Label> wide = Screen::captionLabel("Choose your flavor. Scroll for more!");
+  ASSERT_GT(wide->contentSize().width, 640) << "the shipped font no longer makes this caption too wide";
+  EXPECT_NEAR(wide->contentSize().width * wide->scaleX(), 640, 1e-3);
+  EXPECT_EQ(wide->scaleX(), wide->scaleY());
+  EXPECT_EQ(wide->fontSize(), 40);
 }
 
 TEST_F(SceneLayerTest, NextArrowSitsAboveTheBottomEdgeAndTaps) {
