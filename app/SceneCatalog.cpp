@@ -13,6 +13,10 @@
 #include "scenes/front/LayerType.h"
 #include "scenes/front/PreIntro.h"
 #include "scenes/front/PreMenu.h"
+#include "scenes/finish/LayerStick.h"
+#include "scenes/mold/LayerFill.h"
+#include "scenes/mold/LayerMachine.h"
+#include "scenes/mold/MoldPicture.h"
 #include "scenes/prepare/LayerShape.h"
 
 namespace gumdrop::SceneCatalog {
@@ -53,6 +57,9 @@ const Entry kScreens[] = {
     {"PreMenu", [] { return PreMenu::scene(); }},
     {"LayerType", [] { return LayerType::scene(); }},
     {"LayerShape", [] { return LayerShape::scene(); }},
+    {"LayerMachine", [] { return LayerMachine::scene(); }},
+    {"LayerFill", [] { return LayerFill::scene(); }},
+    {"LayerStick", [] { return LayerStick::sceneWithTexture(filledMoldPicture()); }},
     {"LayerLollipop", [] { return LayerLollipop::scene(candyPicture()); }},
     {"LayerEat", [] { return LayerEat::sceneWithTextureSprite(finishedPicture()); }},
 };

@@ -48,8 +48,8 @@ class Node : public RefCounted {
   // Runs once after construction from create(); false makes create() return nullptr.
   virtual bool init() { return true; }
 
-  // Introspection: the engine kind, the game's class ("" for engine classes) and a clip box
-  // in world points for nodes that clip their drawing.
+  // Introspection: the engine kind, the game's class ("" for engine classes) and, for nodes
+  // that clip their drawing, the clip rectangle as it was last set.
   virtual const char* typeName() const { return "Node"; }
   virtual const char* className() const { return ""; }
   virtual bool clipRect(Rect*) const { return false; }
