@@ -35,7 +35,7 @@ class SceneLayer : public gd::Layer {
   bool initWithBackground();
   // Back key on, the fitted background, innerLayer.
   void setUpBackground();
-  // The two halves of setUpBackground, for screens that build them in another order.
+  // The two halves of setUpBackground, for screens that build them at different moments.
   void addBackground();
   void addInnerLayer();
 

@@ -12,7 +12,7 @@
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
 #include "scenes/finish/LayerEat.h"
-#include "scenes/finish/Squash.h"
+#include "scenes/finish/LayerPopout.h"
 #include "scenes/finish/ToppingChooser.h"
 
 namespace gumdrop {
@@ -146,7 +146,7 @@ void LayerLollipop::setupLayer(gd::RenderTexture* moldTexture) {
   innerLayer->addChild(stick, 0);
   stickSprite = stick.get();
 
-  candySprite->runAction(gd::Sequence::create({gd::DelayTime::create(kDropTime), squashSequence()}));
+  candySprite->runAction(gd::Sequence::create({gd::DelayTime::create(kDropTime), LayerPopout::squash()}));
 
   gd::Ref<gd::Sprite> trash = gd::Sprite::createWithSpriteFrameName("trash.png");
   trash->setName("trashCan");

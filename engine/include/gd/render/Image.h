@@ -3,6 +3,7 @@
 // little-endian machines), the layout SDL's ARGB8888 and pixman's a8r8g8b8 use.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -15,12 +16,19 @@ class Image : public RefCounted {
  public:
   Image() = default;
   Image(int width, int height) { resize(width, height); }
+  ~Image() override { held() -= bytes(); }
 
   void resize(int width, int height) {
+    held() -= bytes();
     width_ = width > 0 ? width : 0;
     height_ = height > 0 ? height : 0;
     pixels_.assign(static_cast<size_t>(width_) * height_, 0u);
+    held() += bytes();
   }
+
+  // Pixel memory of every live image (textures, render targets, the frame buffer), so that
+  // tests can prove that pictures are given up.
+  static long long liveBytes() { return held().load(); }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -35,6 +43,8 @@ class Image : public RefCounted {
   uint32_t at(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
   void set(int x, int y, uint32_t p) { pixels_[static_cast<size_t>(y) * width_ + x] = p; }
 
+  long long bytes() const { return static_cast<long long>(pixels_.size()) * sizeof(uint32_t); }
+
   static constexpr uint32_t pack(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
   }
@@ -43,6 +53,11 @@ class Image : public RefCounted {
   }
 
  private:
+  static std::atomic<long long>& held() {
+    static std::atomic<long long> total{0};
+    return total;
+  }
+
   int width_ = 0, height_ = 0;
   std::vector<uint32_t> pixels_;
 };
