@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "common/ChooserRules.h"
+#include "common/MaskLayer.h"
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
 #include "scenes/finish/LayerEat.h"
@@ -210,8 +212,9 @@ void LayerLollipop::openChooser(int n) {
   panel->setName("panel");
   panel->setPosition(320, -k + 380);
 
-  gd::Ref<gd::Layer> mask = gd::Layer::create();
+  gd::Ref<MaskLayer> mask = MaskLayer::createMask();
   mask->setName("chooser");
+  mask->setRect(toppings::clipBox(panel->boundingBox(), innerLayer->position(), innerLayer->scale()));
   innerLayer->addChild(mask, 255);
   mask->addChild(panel);
   gd::Ref<gd::Layer> scroll = gd::Layer::create();
@@ -223,21 +226,13 @@ void LayerLollipop::openChooser(int n) {
 
   const toppings::Dispenser& d = toppings::dispenser(n);
   scrollLayer->setTag(int(d.scrollLimit));
-  gd::Vec2 first = toppings::firstCell(d, k);
-  gd::Vec2 cursor = first;
-  int column = 0;
+  chooser::Grid grid{toppings::firstCell(d, k), d.dx, d.dy, d.columns};
   for (int j = 1; j <= d.itemCount; ++j) {
     gd::Ref<gd::Sprite> item =
         gd::Sprite::createWithSpriteFrameName(Utilities::append(d.itemPrefix, j, ".png"));
-    item->setPosition(cursor);
+    item->setPosition(chooser::cell(grid, j - 1));
     scrollLayer->addChild(item, 0, j);
     items.push_back(item);
-    ++column;
-    cursor.x += d.dx;
-    if (column == d.columns) {
-      column = 0;
-      cursor = {first.x, cursor.y - d.dy};
-    }
   }
 
   gd::Ref<gd::Sprite> hint = gd::Sprite::createWithSpriteFrameName("g-scroll.png");
@@ -248,14 +243,14 @@ void LayerLollipop::openChooser(int n) {
 }
 
 void LayerLollipop::scrollChooser(gd::Vec2 p) {
-  if (p.distance(touchStart) > toppings::kChooseDistance) {
+  if (chooser::isDrag(touchStart, p, toppings::kChooseDistance)) {
     dragging = true;
     selectedItem = nullptr;
   }
-  float y = scrollLayer->position().y + toppings::kScrollFactor * (p.y - lastTouch.y);
-  y = std::min(y, float(scrollLayer->tag()));
-  y = std::max(y, 0.0f);
-  scrollLayer->setPosition(scrollLayer->position().x, y);
+  chooser::ScrollRange range{0, float(scrollLayer->tag())};
+  scrollLayer->setPosition(
+      scrollLayer->position().x,
+      chooser::scrolled(scrollLayer->position().y, lastTouch.y, p.y, range, toppings::kScrollFactor));
 }
 
 void LayerLollipop::chooseItem(int item) {
@@ -267,18 +262,8 @@ void LayerLollipop::chooseItem(int item) {
 }
 
 void LayerLollipop::updateStuff(float) {
-  constexpr float kHeld = 1.1f, kRest = 1.0f, kStep = 0.03f;
-  for (const gd::Ref<gd::Sprite>& item : items) {
-    float s = item->scale();
-    if (item.get() == selectedItem) {
-      if (s < kHeld) s += kStep;
-      if (s > kHeld) s = kHeld;
-    } else if (s > kRest) {
-      s -= kStep;
-      if (s < kRest) s = kRest;
-    }
-    item->setScale(s);
-  }
+  for (const gd::Ref<gd::Sprite>& item : items)
+    item->setScale(chooser::pulsed(item->scale(), item.get() == selectedItem, toppings::kItemPulse));
 }
 
 void LayerLollipop::removeScrollHint() {
@@ -317,7 +302,7 @@ bool LayerLollipop::touchBegan(gd::Touch* touch) {
 
 void LayerLollipop::touchMoved(gd::Touch* touch) {
   gd::Vec2 p = touchPoint(touch);
-  if (p.distance(touchStart) > kTapDistance) dragging = true;
+  if (chooser::isDrag(touchStart, p, kTapDistance)) dragging = true;
   removeScrollHint();
   if (chooser) {
     scrollChooser(p);

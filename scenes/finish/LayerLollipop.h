@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MaskLayer.h"
 #include "common/SceneLayer.h"
 
 namespace gumdrop {
@@ -71,7 +72,7 @@ class LayerLollipop : public SceneLayer {
   gd::Sprite* stickSprite = nullptr;
   gd::Sprite* trashCan = nullptr;
   MenuItemSpriteScale* doneItem = nullptr;
-  gd::Layer* chooser = nullptr;
+  MaskLayer* chooser = nullptr;
   gd::Layer* scrollLayer = nullptr;
   std::vector<gd::Ref<gd::Sprite>> items;
   gd::Sprite* selectedItem = nullptr;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "common/ChooserRules.h"
+
 namespace gumdrop::toppings {
 
 struct Dispenser {
@@ -36,5 +38,7 @@ gd::Rect clipBox(gd::Rect panel, gd::Vec2 innerPosition, float innerScale);
 inline constexpr float kScrollFactor = 1.3f;
 // A touch that travels further than this is a scroll and chooses nothing.
 inline constexpr float kChooseDistance = 10;
+// The held item grows to 1.1.
+inline constexpr chooser::Pulse kItemPulse{1.0f, 1.1f, 0.03f};
 
 }  // namespace gumdrop::toppings
