@@ -283,7 +283,6 @@ void LayerLollipop::removeChoseLayer() {
 bool LayerLollipop::touchBegan(gd::Touch* touch) {
   if (tracking) return false;
   tracking = true;
-  trackedId = touch->id();
 
   gd::Vec2 p = touchPoint(touch);
   dragging = false;

@@ -87,9 +87,8 @@ class LayerLollipop : public SceneLayer {
   gd::Vec2 lastTouch;
   bool helpShown = false;
 
-  // The finger being followed; others are ignored until it lifts.
+  // A finger is being followed; others are ignored until it lifts.
   bool tracking = false;
-  int trackedId = 0;
 };
 
 }  // namespace gumdrop
