@@ -243,6 +243,37 @@ frames 1
 sounds
 #> {"sounds": [{"op": "effect", "file": "toppingapply.mp3"}, {"op": "effect", "file": "button.mp3"}]}
 
+# A second finger is ignored while the first holds a topping; a cancelled touch lets go of it
+# and hides the can.
+dtap 320 500
+ddown 320 500
+ddown 500 300 1
+dup 500 300 1
+dmove 360 520
+find frame=tl2.png
+#> {"nodes": [{"pos": [360, 520]}]}
+dcancel 360 520
+find name=trashCan
+#> {"nodes": [{"visible": false}]}
+drag 200 300 250 250 4
+find frame=tl2.png
+#> {"nodes": [{"pos": [360, 520]}]}
+sounds
+#> {"sounds": [{"op": "effect", "file": "toppingapply.mp3"}]}
+
+# Done is disabled while a list is open: the tap goes to the list underneath (tc20 lies under
+# it) and no eating screen comes.
+dtap 241 880
+tapnode frame=bt_Done.png
+frames 1
+scene
+#> {"scene": "LayerLollipop", "stack": ["LayerLollipop"]}
+find name=chooser
+#> {"nodes": []}
+dtap 200 300
+find frame=tc20.png
+#> {"nodes": [{"pos": [200, 300]}]}
+
 # Back with a list open leaves for the title screen.
 dtap 241 880
 back
