@@ -27,6 +27,12 @@ inline gd::Vec2 viewPoint(float x, float y) {
   return gd::director().convertToUI(inner->convertToWorldSpace({x, y}));
 }
 
+// k: the window's bottom edge lies at design height -k, its top at 960 + k.
+inline float edgeOffset() {
+  gd::Node* inner = gd::director().runningScene()->children().front()->getChildByName("innerLayer");
+  return inner->position().y / inner->scale();
+}
+
 inline void tap(float x, float y) {
   gd::Vec2 view = viewPoint(x, y);
   gd::director().touchBegan(1, view);
@@ -58,8 +64,8 @@ inline std::string playGame(int n) {
   if (n % 2 == 0) {
     gd::director().replaceScene(SceneCatalog::make("LayerStick"));
     frames(1);
-    tap(100, 764);  // stick 2
-    tap(560, 70);   // Next
+    tap(100, 764);                // stick 2
+    tap(560, 70 - edgeOffset());  // Next
     if (running() != "LayerTimer") return running();
     frames(11 * 60 + 5);
     if (running() != "LayerPopout") return running();
@@ -72,24 +78,25 @@ inline std::string playGame(int n) {
   if (running() != "LayerLollipop") return running();
 
   frames(250);  // the dispensers are down
+  float k = edgeOffset();
   int dispenser = 1 + (n / 2) % toppings::kDispenserCount;
   const float dispenserX[] = {91, 241, 391, 541};
-  tap(dispenserX[dispenser - 1], 880);
-  gd::Vec2 item = toppings::firstCell(toppings::dispenser(dispenser), 0);
+  tap(dispenserX[dispenser - 1], 880 + k);
+  gd::Vec2 item = toppings::firstCell(toppings::dispenser(dispenser), k);
   tap(item.x, item.y);
   tap(320, 500);
   tap(250, 600);
   drag(250, 600, 250, 80);  // into the trash
-  tap(560, 70);             // Done
+  tap(560, 70 - k);         // Done
   if (running() != "LayerEat") return running();
   tap(320, 450);  // a bite
   if (n % 2) {
-    tap(100, 60);  // Back
-    tap(560, 70);  // Done again
+    tap(100, 60 - k);  // Back
+    tap(560, 70 - k);  // Done again
     tap(300, 400);
   }
   frames(30);
-  tap(572, 60);  // Home
+  tap(572, 60 - k);  // Home
   frames(2);
   return running();
 }
