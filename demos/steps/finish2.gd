@@ -1,7 +1,7 @@
 # Decorating and eating, from the moment the decorating screen is on stage to the title screen:
 # the candy drops in, the dispensers come down, toppings from three of them, one dragged into
 # the trash, Done, bites, Replay, Back to decorating, Done again and Home.
-# On its own, after a recipe and `start LayerLollipop` and `frames 1`.
+# On its own, after a recipe and `start LayerLollipop` and `frames 1`; plays on any window shape.
 
 # The candy and its stick drop in and wobble; the dispensers come down from the top.
 wait 0.6
@@ -14,13 +14,13 @@ scene
 shot demo-shots/decorate-03-dispensers-down.png
 
 # The candy dispenser's list, scrolled, and a candy chosen from it.
-dtap 241 880
+tapnode frame=dis2.png,type=MenuItem
 frames 2
 shot demo-shots/decorate-04-candy-list.png
 drag 320 300 320 500 6
 frames 2
 shot demo-shots/decorate-05-candy-list-scrolled.png
-dtap 88 648
+tapnode frame=tc9.png
 frames 1
 find name=chooser
 #> {"nodes": []}
@@ -34,15 +34,15 @@ frames 2
 shot demo-shots/decorate-06-candies-and-trash-hint.png
 
 # Eyes from the face dispenser, a letter from the letter dispenser.
-dtap 391 880
+tapnode frame=dis3.png,type=MenuItem
 frames 2
 shot demo-shots/decorate-07-face-list.png
-dtap 172 636
+tapnode frame=tf1.png
 dtap 270 560
 dtap 370 560
-dtap 541 880
+tapnode frame=dis4.png,type=MenuItem
 frames 1
-dtap 88 664
+tapnode frame=tl1.png
 dtap 320 360
 wait 4
 shot demo-shots/decorate-08-decorated.png
