@@ -150,9 +150,26 @@ scene
 #> {"scene": "LayerLollipop", "stack": ["LayerLollipop"]}
 find frame=sour1.png
 #> {"nodes": [{"pos": [400, 600]}]}
+# A second finger taps Done while the first drags the topping: back from eating, the topping is
+# no longer held and the can is hidden.
+ddown 400 600
+dmove 420 620
+ddown 560 70 1
+dup 560 70 1
+frames 1
+scene
+#> {"scene": "LayerEat"}
+back
+frames 1
+find name=trashCan
+#> {"nodes": [{"visible": false}]}
+dup 420 620
+drag 200 300 250 250 4
+find frame=sour1.png
+#> {"nodes": [{"pos": [420, 620]}]}
 tapnode frame=bt_Done.png
 frames 1
-rtpixel name=biteCanvas 400 600
+rtpixel name=biteCanvas 420 620
 #> {"rgba": [212, 119, 153, 235]}
 # Home from the pushed eating screen leaves no decorating screen under the title.
 tapnode frame=bt_Home.png
