@@ -8,6 +8,7 @@
 
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
+#include "scenes/finish/PictureFrame.h"
 #include "scenes/front/PreMenu.h"
 
 namespace gumdrop {
@@ -52,6 +53,9 @@ gd::Ref<gd::Scene> LayerEat::sceneWithTextureSprite(gd::Ref<gd::Sprite> picture)
   canvas->begin();
   candy->visit();
   canvas->end();
+  // Bites only take away, and Replay draws the same candy again: the canvas never holds
+  // anything outside the candy's texels, and the frame shows only those.
+  canvas->sprite()->setSpriteFrame(trimmedFrame(canvas->textureRef()));
   layer->innerLayer->addChild(canvas, 253);
   layer->biteCanvas = canvas.get();
 

@@ -15,6 +15,7 @@
 #include "common/Utilities.h"
 #include "scenes/finish/LayerEat.h"
 #include "scenes/finish/LayerPopout.h"
+#include "scenes/finish/PictureFrame.h"
 #include "scenes/finish/ToppingChooser.h"
 
 namespace gumdrop {
@@ -58,7 +59,8 @@ gd::Ref<gd::Scene> LayerLollipop::scene(gd::Ref<gd::RenderTexture> moldTexture) 
 }
 
 gd::Ref<gd::Sprite> LayerLollipop::candyOf(gd::Texture* picture) {
-  gd::Ref<gd::Sprite> candy = gd::Sprite::createWithTexture(gd::Ref<gd::Texture>(picture));
+  // Drawn every frame: only the texels that hold the candy.
+  gd::Ref<gd::Sprite> candy = gd::Sprite::createWithSpriteFrame(trimmedFrame(gd::Ref<gd::Texture>(picture)));
   candy->setName("candySprite");
   candy->setFlipY(true);
   // Anchored at its bottom centre, where the squash presses it down, without moving it.
