@@ -301,18 +301,24 @@ settings
 
 # The clip is exactly the panel's inner area on any window shape and pixel density.
 #! run --size 768x1024
+set shape int 1
+set flavor int 3
 start LayerLollipop
 wait 4.2
 dtap 91 880
 find name=chooser
 #> {"nodes": [{"clip": [42.67, 3.2, 682.67, 778.67]}]}
 #! run --size 640x960 --csf 2
+set shape int 1
+set flavor int 3
 start LayerLollipop
 wait 4.2
 dtap 91 880
 find name=chooser
 #> {"nodes": [{"clip": [0, 3, 640, 730]}]}
 #! run --size 720x1280 --csf 1.5
+set shape int 1
+set flavor int 3
 start LayerLollipop
 wait 4.2
 dtap 91 880
