@@ -1,6 +1,7 @@
 #include "app/SceneCatalog.h"
 
 #include "scenes/finish/CandyPicture.h"
+#include "scenes/finish/LayerEat.h"
 #include "scenes/finish/LayerLollipop.h"
 #include "scenes/finish/LayerPopout.h"
 #include "scenes/finish/LayerStick.h"
@@ -24,6 +25,13 @@
 namespace gumdrop::SceneCatalog {
 
 namespace {
+
+// The candy without toppings, as Done on the decorating screen draws it.
+gd::Ref<gd::Sprite> finishedPicture() {
+  gd::Ref<gd::RenderTexture> candy = CandyPicture::candy();
+  gd::Ref<gd::Sprite> atRest = LayerLollipop::candyOf(candy->texture());
+  return gd::Ref<gd::Sprite>(LayerLollipop::drawPicture(atRest, {})->sprite());
+}
 
 struct Entry {
   const char* name;
@@ -50,6 +58,7 @@ const Entry kScreens[] = {
     {"LayerTimer", [] { return LayerTimer::sceneWithTexture(CandyPicture::candy()); }},
     {"LayerPopout", [] { return LayerPopout::sceneWithTexture(CandyPicture::candy()); }},
     {"LayerLollipop", [] { return LayerLollipop::scene(CandyPicture::candy()); }},
+    {"LayerEat", [] { return LayerEat::sceneWithTextureSprite(finishedPicture()); }},
 };
 
 }  // namespace
