@@ -41,6 +41,11 @@ struct DrawCmd {
   BlendFactor srcFactor = BlendFactor::One, dstFactor = BlendFactor::OneMinusSrcAlpha;
   bool copy = false;
   int copyDirX = 1, copyOffX = 0, copyDirY = 1, copyOffY = 0;
+  // Axis-aligned and at least two texels each way: filtered a row at a time, then between rows.
+  bool separable = false;
+  // The target's pending clear, filled a row at a time just before this quad draws on the row.
+  bool clearFirst = false;
+  uint32_t clearPixel = 0;
 };
 
 struct ClipBox {
@@ -150,6 +155,8 @@ bool prepare(const Quad& q, const ClipBox& clip, DrawCmd& cmd) {
       cmd.copyOffY = d > 0 ? -oy : oy - 1;
     }
   }
+  cmd.separable = b == 0 && c == 0 && s.right > s.left && s.bottom > s.top;
+  cmd.clearFirst = false;
   cmd.hold = nullptr;
   return true;
 }
@@ -247,14 +254,98 @@ void filterSpan(const DrawCmd& c, const raster::Kernels& k, SpanStart start, int
   }
 }
 
+// Horizontally filtered texel rows of a separable quad, for one call of drawRows: the column
+// tables of its span, and the last two texel rows filtered with them. Consecutive target rows
+// mostly need the same texel rows, so each is filtered about once.
+struct SeparableRows {
+  std::vector<int32_t> index;
+  std::vector<uint32_t> weight;
+  std::vector<uint16_t> rows[2];
+  int rowOf[2] = {-1, -1};
+  int xs = 0, xe = -1;
+
+  void reset() {
+    xe = -1;
+    rowOf[0] = rowOf[1] = -1;
+  }
+
+  // Column tables for the span [xs, xe) starting at texel coordinate u: the first texel of each
+  // pixel's pair and its (128 - fx, fx) weights, exactly as the bilinear kernels clamp and step.
+  void build(const DrawCmd& c, int spanXs, int spanXe, int32_t u) {
+    const raster::Sampler& s = c.sampler;
+    xs = spanXs;
+    xe = spanXe;
+    int n = xe - xs, padded = (n + 7) & ~7;
+    index.resize(size_t(padded));
+    weight.resize(size_t(padded));
+    for (int i = 0; i < padded; ++i) {
+      int32_t su = int32_t(uint32_t(u) + uint32_t(std::min(i, n - 1)) * uint32_t(c.du));
+      su = std::clamp(su, s.minU, s.maxU);
+      int ix = std::min(su >> raster::kFixedShift, s.right - 1);
+      uint32_t fx = uint32_t(su - (ix << raster::kFixedShift)) >> 9;
+      index[size_t(i)] = ix;
+      weight[size_t(i)] = (128 - fx) | (fx << 16);
+    }
+    for (auto& r : rows) r.resize(size_t(padded) * 4);
+    rowOf[0] = rowOf[1] = -1;
+  }
+
+  // Texel row `row` filtered; `keep` is a row that must stay cached.
+  const uint16_t* filtered(const DrawCmd& c, const raster::Kernels& k, int row, int keep) {
+    for (int i = 0; i < 2; ++i)
+      if (rowOf[i] == row) return rows[i].data();
+    int slot = rowOf[0] == keep ? 1 : 0;
+    const raster::Sampler& s = c.sampler;
+    k.filterRow(s.texels + std::ptrdiff_t(row) * s.stride, index.data(), weight.data(), xe - xs,
+                rows[slot].data());
+    rowOf[slot] = row;
+    return rows[slot].data();
+  }
+};
+
+thread_local SeparableRows separableRows;
+
+void separableSpan(const DrawCmd& c, const raster::Kernels& k, int y, int xs, int xe, uint32_t* dstRow,
+                   uint32_t* scratch) {
+  SeparableRows& sr = separableRows;
+  SpanStart start = spanStart(c, y, xs);
+  if (xs != sr.xs || xe != sr.xe) sr.build(c, xs, xe, start.u);
+  const raster::Sampler& s = c.sampler;
+  int32_t sv = std::clamp(start.v, s.minV, s.maxV);
+  int iy = std::min(sv >> raster::kFixedShift, s.bottom - 1);
+  int fy = (sv - (iy << raster::kFixedShift)) >> 9;
+  const uint16_t* top = sr.filtered(c, k, iy, iy + 1);
+  const uint16_t* bottom = sr.filtered(c, k, iy + 1, iy);
+  for (int x = xs; x < xe; x += raster::kChunk) {
+    int n = std::min(raster::kChunk, xe - x), o = x - xs;
+    k.combineRows(top + 4 * o, bottom + 4 * o, fy, n, scratch);
+    if (c.modulate) k.modulate(scratch, n, c.color);
+    blendSpan(c, k, scratch, dstRow + x, n);
+  }
+}
+
 void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::Kernels& k) {
   uint32_t scratch[raster::kChunk + 8];
   int y0 = std::max(yBegin, c.y0), y1 = std::min(yEnd, c.y1);
+  if (c.clearFirst) {
+    // Every row of the band gets the clear, those the quad misses included.
+    y0 = std::max(yBegin, 0);
+    y1 = std::min(yEnd, dst.height());
+  }
+  if (c.separable) separableRows.reset();
   int xs, xe;
   for (int y = y0; y < y1; ++y) {
-    if (!rowSpan(c, y, &xs, &xe)) continue;
     uint32_t* dstRow = dst.row(y);
+    if (c.clearFirst) {
+      k.fill(dstRow, dst.width(), c.clearPixel);
+      if (y < c.y0 || y >= c.y1) continue;
+    }
+    if (!rowSpan(c, y, &xs, &xe)) continue;
     if (c.copy && copySpan(c, k, y, xs, xe, dstRow, scratch)) continue;
+    if (c.separable) {
+      separableSpan(c, k, y, xs, xe, dstRow, scratch);
+      continue;
+    }
     filterSpan(c, k, spanStart(c, y, xs), xs, xe, dstRow, scratch);
   }
 }
@@ -275,23 +366,23 @@ void drawBand(void* context, int band, int bands) {
   int period = kStripRows * bands;
   for (size_t i = 0; i < job.count; ++i) {
     const DrawCmd& c = job.cmds[i];
-    int start = c.y0 - c.y0 % period + band * kStripRows;
-    for (int y = start; y < c.y1; y += period) drawRows(c, *job.target, y, y + kStripRows, *job.kernels);
+    int first = c.clearFirst ? 0 : c.y0, end = c.clearFirst ? job.target->height() : c.y1;
+    int start = first - first % period + band * kStripRows;
+    for (int y = start; y < end; y += period) drawRows(c, *job.target, y, y + kStripRows, *job.kernels);
   }
 }
 
 struct FillJob {
   Image* target;
   uint32_t pixel;
+  const raster::Kernels* kernels;
 };
 
 void fillBand(void* context, int band, int bands) {
   const FillJob& job = *static_cast<const FillJob*>(context);
   int h = job.target->height();
   int yBegin = int(int64_t(h) * band / bands), yEnd = int(int64_t(h) * (band + 1) / bands);
-  if (yBegin < yEnd)
-    std::fill(job.target->row(yBegin), job.target->row(yBegin) + size_t(yEnd - yBegin) * job.target->width(),
-              job.pixel);
+  for (int y = yBegin; y < yEnd; ++y) job.kernels->fill(job.target->row(y), job.target->width(), job.pixel);
 }
 
 uint8_t unitToByte(float v) {
@@ -311,6 +402,10 @@ struct Renderer::State {
   const raster::Kernels* kernels = &raster::scalarKernels();
   std::vector<DrawCmd> queue;
   Image* queueTarget = nullptr;
+  bool fastPaths = true;
+  // A clear not yet filled: the next quad drawn on its target fills it row by row.
+  Image* clearTarget = nullptr;
+  uint32_t clearPixel = 0;
 
   void flush() {
     if (queue.empty()) return;
@@ -318,6 +413,15 @@ struct Renderer::State {
     pool.run(drawBand, &job);
     queue.clear();
     queueTarget = nullptr;
+  }
+
+  // Queued quads drawn and a pending clear filled: the targets hold their final bytes.
+  void settle() {
+    flush();
+    if (!clearTarget) return;
+    FillJob job{clearTarget, clearPixel, kernels};
+    clearTarget = nullptr;
+    pool.run(fillBand, &job);
   }
 };
 
@@ -365,26 +469,26 @@ void Renderer::setSimdLevel(SimdLevel level) {
 Renderer::SimdLevel Renderer::simdLevel() const { return state_->level; }
 
 void Renderer::beginFrame(Image& frameBuffer, float pixelsPerPoint) {
-  state_->flush();
+  state_->settle();
   for (Target* t : targets_) delete t;
   targets_.clear();
   targets_.push_back(new Target{&frameBuffer, false, pixelsPerPoint});
 }
 
 void Renderer::endFrame() {
-  state_->flush();
+  state_->settle();
   for (Target* t : targets_) delete t;
   targets_.clear();
 }
 
 void Renderer::pushTarget(Image& target, bool rowsBottomUp, float pixelsPerPoint) {
-  state_->flush();
+  state_->settle();
   targets_.push_back(new Target{&target, rowsBottomUp, pixelsPerPoint});
 }
 
 void Renderer::popTarget() {
   if (targets_.empty()) return;
-  state_->flush();
+  state_->settle();
   delete targets_.back();
   targets_.pop_back();
 }
@@ -396,9 +500,10 @@ void Renderer::clear(Color4F color) {
   state_->flush();
   uint8_t a = unitToByte(color.a);
   auto premultiplied = [a](float v) { return uint8_t(raster::mul255(unitToByte(v), a)); };
-  FillJob job{targets_.back()->image,
-              Image::pack(premultiplied(color.r), premultiplied(color.g), premultiplied(color.b), a)};
-  state_->pool.run(fillBand, &job);
+  // Folded into the next quad's rows, so that the frame is written once instead of twice.
+  state_->clearTarget = targets_.back()->image;
+  state_->clearPixel = Image::pack(premultiplied(color.r), premultiplied(color.g), premultiplied(color.b), a);
+  if (!state_->fastPaths) state_->settle();
 }
 
 Affine Renderer::pointsToTarget() const {
@@ -430,9 +535,18 @@ void Renderer::drawQuad(const Quad& quad) {
     clip.y0 = int(std::clamp<int64_t>(by0, 0, dst.height()));
     clip.y1 = int(std::clamp<int64_t>(by1, 0, dst.height()));
   }
+  auto takeClear = [this, &dst](DrawCmd& cmd) {
+    cmd.separable = cmd.separable && state_->fastPaths;
+    if (state_->clearTarget != &dst) return;
+    cmd.clearFirst = true;
+    cmd.clearPixel = state_->clearPixel;
+    state_->clearTarget = nullptr;
+  };
   if (state_->threads == 1) {
     DrawCmd cmd;
-    if (prepare(quad, clip, cmd)) drawRows(cmd, dst, 0, dst.height(), *state_->kernels);
+    if (!prepare(quad, clip, cmd)) return;
+    takeClear(cmd);
+    drawRows(cmd, dst, 0, dst.height(), *state_->kernels);
     return;
   }
   if (state_->queueTarget != &dst) state_->flush();
@@ -442,6 +556,7 @@ void Renderer::drawQuad(const Quad& quad) {
     state_->queue.pop_back();
     return;
   }
+  takeClear(cmd);
   state_->queueTarget = &dst;
   // An image nobody owns through a reference may be gone before the queue is drawn.
   if (quad.image->refCount() > 0) {
@@ -473,5 +588,12 @@ void Renderer::setThreadCount(int threads) {
 }
 
 int Renderer::threadCount() const { return state_->threads; }
+
+void Renderer::setFastPaths(bool on) {
+  state_->settle();
+  state_->fastPaths = on;
+}
+
+bool Renderer::fastPaths() const { return state_->fastPaths; }
 
 }  // namespace gd

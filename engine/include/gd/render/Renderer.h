@@ -80,6 +80,13 @@ class Renderer {
   static bool simdLevelSupported(SimdLevel level);
   static SimdLevel bestSimdLevel();
 
+  // Shortcuts that give the same bytes as drawing every quad through the general per-pixel
+  // path: axis-aligned quads filtered along texel rows and then between them, and a clear
+  // filled row by row just before the next quad draws there. On by default; tests and
+  // benchmarks switch them off to compare.
+  void setFastPaths(bool on);
+  bool fastPaths() const;
+
   struct Target;
 
  private:
