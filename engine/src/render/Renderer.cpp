@@ -334,6 +334,12 @@ void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::
   }
   if (c.separable) separableRows.reset();
   int xs, xe;
+  if (c.separable && !c.copy && !c.clearFirst) {
+    // Both side edges are vertical, so every row of the quad has the same span.
+    if (y0 >= y1 || !rowSpan(c, y0, &xs, &xe)) return;
+    for (int y = y0; y < y1; ++y) separableSpan(c, k, y, xs, xe, dst.row(y), scratch);
+    return;
+  }
   for (int y = y0; y < y1; ++y) {
     uint32_t* dstRow = dst.row(y);
     if (c.clearFirst) {
@@ -385,6 +391,81 @@ void fillBand(void* context, int band, int bands) {
   for (int y = yBegin; y < yEnd; ++y) job.kernels->fill(job.target->row(y), job.target->width(), job.pixel);
 }
 
+// The frame buffer as a clear and the quad drawn first after it left it, with what it was
+// drawn from. When the next frame starts with the same clear and the same large quad of the
+// same texels (a still background), copying the frame back gives the same bytes at a fraction
+// of the cost of filtering it again.
+struct Backdrop {
+  bool seen = false;    // the key below is that of the last frame's first quad
+  bool stored = false;  // and `frame` holds what it drew
+  const Image* target = nullptr;
+  int width = 0, height = 0;
+  uint32_t clearPixel = 0;
+  Quad quad;
+  ClipBox clip{};
+  raster::Sampler sampler;
+  std::vector<uint32_t> texels, frame;
+
+  static bool sameQuad(const Quad& a, const Quad& b) {
+    const Affine &m = a.texelToTarget, &n = b.texelToTarget;
+    return a.image == b.image && a.texels == b.texels && a.color == b.color && a.blend == b.blend &&
+           m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty;
+  }
+
+  // The texels a command can read, row after row.
+  static void regionTexels(const raster::Sampler& s, std::vector<uint32_t>& out) {
+    size_t w = size_t(s.right - s.left + 1);
+    out.resize(w * size_t(s.bottom - s.top + 1));
+    for (int y = s.top; y <= s.bottom; ++y)
+      std::memcpy(out.data() + size_t(y - s.top) * w, s.texels + std::ptrdiff_t(y) * s.stride + s.left,
+                  w * sizeof(uint32_t));
+  }
+
+  bool sameTexels(const raster::Sampler& s) const {
+    if (s.left != sampler.left || s.right != sampler.right || s.top != sampler.top ||
+        s.bottom != sampler.bottom)
+      return false;
+    size_t w = size_t(s.right - s.left + 1);
+    for (int y = s.top; y <= s.bottom; ++y)
+      if (std::memcmp(texels.data() + size_t(y - s.top) * w, s.texels + std::ptrdiff_t(y) * s.stride + s.left,
+                      w * sizeof(uint32_t)) != 0)
+        return false;
+    return true;
+  }
+
+  // Whether `cmd`, drawn from `quad` after a clear, repeats the last frame's first quad.
+  bool matches(const Image& dst, uint32_t pixel, const Quad& q, const ClipBox& c, const DrawCmd& cmd) const {
+    return seen && target == &dst && width == dst.width() && height == dst.height() && clearPixel == pixel &&
+           sameQuad(quad, q) && clip.x0 == c.x0 && clip.x1 == c.x1 && clip.y0 == c.y0 && clip.y1 == c.y1 &&
+           sameTexels(cmd.sampler);
+  }
+
+  void remember(const Image& dst, uint32_t pixel, const Quad& q, const ClipBox& c, const DrawCmd& cmd) {
+    seen = true;
+    stored = false;
+    target = &dst;
+    width = dst.width();
+    height = dst.height();
+    clearPixel = pixel;
+    quad = q;
+    clip = c;
+    sampler = cmd.sampler;
+    regionTexels(cmd.sampler, texels);
+  }
+};
+
+struct CopyJob {
+  const uint32_t* from;
+  Image* to;
+};
+
+void copyBand(void* context, int band, int bands) {
+  const CopyJob& job = *static_cast<const CopyJob*>(context);
+  size_t n = size_t(job.to->width()) * job.to->height();
+  size_t begin = n * size_t(band) / size_t(bands), end = n * size_t(band + 1) / size_t(bands);
+  std::memcpy(job.to->data() + begin, job.from + begin, (end - begin) * sizeof(uint32_t));
+}
+
 uint8_t unitToByte(float v) {
   if (!(v > 0)) return 0;
   if (v >= 1) return 255;
@@ -406,6 +487,7 @@ struct Renderer::State {
   // A clear not yet filled: the next quad drawn on its target fills it row by row.
   Image* clearTarget = nullptr;
   uint32_t clearPixel = 0;
+  Backdrop backdrop;
 
   void flush() {
     if (queue.empty()) return;
@@ -413,6 +495,36 @@ struct Renderer::State {
     pool.run(drawBand, &job);
     queue.clear();
     queueTarget = nullptr;
+  }
+
+  // Draws the first quad after a clear of `dst`, one covering the whole target, or copies
+  // back what it drew last frame.
+  void drawBackdrop(Image& dst, const Quad& quad, const ClipBox& clip, DrawCmd& cmd) {
+    uint32_t pixel = clearPixel;
+    flush();
+    clearTarget = nullptr;
+    Backdrop& b = backdrop;
+    bool repeated = b.matches(dst, pixel, quad, clip, cmd);
+    if (repeated && b.stored) {
+      CopyJob job{b.frame.data(), &dst};
+      pool.run(copyBand, &job);
+      return;
+    }
+    if (!repeated) b.remember(dst, pixel, quad, clip, cmd);
+    cmd.clearFirst = true;
+    cmd.clearPixel = pixel;
+    // Drawn before this returns, so the image needs no hold.
+    if (threads == 1) {
+      drawRows(cmd, dst, 0, dst.height(), *kernels);
+    } else {
+      BandJob job{&cmd, 1, &dst, kernels};
+      pool.run(drawBand, &job);
+    }
+    if (repeated) {
+      // The same first quad twice in a row: most likely a still background; keep its frame.
+      b.frame.assign(dst.data(), dst.data() + size_t(dst.width()) * dst.height());
+      b.stored = true;
+    }
   }
 
   // Queued quads drawn and a pending clear filled: the targets hold their final bytes.
@@ -542,6 +654,15 @@ void Renderer::drawQuad(const Quad& quad) {
     cmd.clearPixel = state_->clearPixel;
     state_->clearTarget = nullptr;
   };
+  if (state_->clearTarget == &dst && state_->fastPaths && targets_.size() == 1) {
+    DrawCmd cmd;
+    if (!prepare(quad, clip, cmd)) return;
+    // Only a quad over much of the frame is worth keeping a copy of the frame for.
+    if (int64_t(cmd.x1 - cmd.x0) * (cmd.y1 - cmd.y0) * 2 >= int64_t(dst.width()) * dst.height()) {
+      state_->drawBackdrop(dst, quad, clip, cmd);
+      return;
+    }
+  }
   if (state_->threads == 1) {
     DrawCmd cmd;
     if (!prepare(quad, clip, cmd)) return;

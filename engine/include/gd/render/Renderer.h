@@ -90,6 +90,7 @@ class Renderer {
   struct Target;
 
  private:
+
   std::vector<Target*> targets_;
   struct State;
   State* state_;
