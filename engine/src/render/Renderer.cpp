@@ -41,8 +41,14 @@ struct DrawCmd {
   BlendFactor srcFactor = BlendFactor::One, dstFactor = BlendFactor::OneMinusSrcAlpha;
   bool copy = false;
   int copyDirX = 1, copyOffX = 0, copyDirY = 1, copyOffY = 0;
-  // Axis-aligned and at least two texels each way: filtered a row at a time, then between rows.
+  // Along a target row the texel row stays put (dv is zero), and the region is at least two
+  // texels each way: filtered a texel row at a time, then between rows.
   bool separable = false;
+  // Along a target row the texel column stays put instead (a quarter turn): filtered along the
+  // column pair each target row crosses, then between its entries.
+  bool transposed = false;
+  // Exactly axis-aligned or turned a quarter: every row of the quad has the same span.
+  bool straight = false;
   // The target's pending clear, filled a row at a time just before this quad draws on the row.
   bool clearFirst = false;
   uint32_t clearPixel = 0;
@@ -155,7 +161,10 @@ bool prepare(const Quad& q, const ClipBox& clip, DrawCmd& cmd) {
       cmd.copyOffY = d > 0 ? -oy : oy - 1;
     }
   }
-  cmd.separable = b == 0 && c == 0 && s.right > s.left && s.bottom > s.top;
+  bool pairs = s.right > s.left && s.bottom > s.top;
+  cmd.separable = pairs && cmd.dv == 0;
+  cmd.transposed = pairs && cmd.du == 0 && !cmd.separable;
+  cmd.straight = (b == 0 && c == 0) || (a == 0 && d == 0);
   cmd.clearFirst = false;
   cmd.hold = nullptr;
   return true;
@@ -254,74 +263,129 @@ void filterSpan(const DrawCmd& c, const raster::Kernels& k, SpanStart start, int
   }
 }
 
-// Horizontally filtered texel rows of a separable quad, for one call of drawRows: the column
-// tables of its span, and the last two texel rows filtered with them. Consecutive target rows
-// mostly need the same texel rows, so each is filtered about once.
+// One axis of the sampled region: the clamp of its fixed-point coordinates and its texels.
+struct Axis {
+  int32_t min, max;
+  int first, last;
+};
+
+Axis axisU(const raster::Sampler& s) { return {s.minU, s.maxU, s.left, s.right}; }
+Axis axisV(const raster::Sampler& s) { return {s.minV, s.maxV, s.top, s.bottom}; }
+
+// Where the texel pairs come from: lines of texels along the target row's direction, line
+// `line` starting at texels + (line - lineOrigin) * stride with texel t at t - origin.
+struct Lines {
+  const uint32_t* texels;
+  int stride, origin, lineOrigin;
+};
+
+// Separable filtering for one call of drawRows. The bilinear sum is one exact integer whatever
+// the order, so texels are first filtered along the lines that the target row follows (rows of
+// the texture, or its columns for a quarter turn) with per-pixel tables, and then between the
+// two lines each target row falls between. Consecutive target rows mostly need the same lines,
+// so each line is filtered about once.
 struct SeparableRows {
   std::vector<int32_t> index;
   std::vector<uint32_t> weight;
   std::vector<uint16_t> rows[2];
   int rowOf[2] = {-1, -1};
   int xs = 0, xe = -1;
+  int32_t start = 0;
+  std::vector<uint32_t> turned;  // a quarter-turned quad's texel columns as rows
 
   void reset() {
     xe = -1;
     rowOf[0] = rowOf[1] = -1;
   }
 
-  // Column tables for the span [xs, xe) starting at texel coordinate u: the first texel of each
-  // pixel's pair and its (128 - fx, fx) weights, exactly as the bilinear kernels clamp and step.
-  void build(const DrawCmd& c, int spanXs, int spanXe, int32_t u) {
-    const raster::Sampler& s = c.sampler;
+  // Tables for the span [xs, xe) whose along-row coordinate starts at `from` and steps by
+  // `step`: the first texel of each pixel's pair and its (128 - f, f) weights, clamped and
+  // stepped exactly as the bilinear kernels do.
+  void build(int spanXs, int spanXe, int32_t from, int32_t step, const Axis& along, int origin) {
     xs = spanXs;
     xe = spanXe;
+    start = from;
     int n = xe - xs, padded = (n + 7) & ~7;
     index.resize(size_t(padded));
     weight.resize(size_t(padded));
     for (int i = 0; i < padded; ++i) {
-      int32_t su = int32_t(uint32_t(u) + uint32_t(std::min(i, n - 1)) * uint32_t(c.du));
-      su = std::clamp(su, s.minU, s.maxU);
-      int ix = std::min(su >> raster::kFixedShift, s.right - 1);
-      uint32_t fx = uint32_t(su - (ix << raster::kFixedShift)) >> 9;
-      index[size_t(i)] = ix;
-      weight[size_t(i)] = (128 - fx) | (fx << 16);
+      int32_t t = int32_t(uint32_t(from) + uint32_t(std::min(i, n - 1)) * uint32_t(step));
+      t = std::clamp(t, along.min, along.max);
+      int it = std::min(t >> raster::kFixedShift, along.last - 1);
+      uint32_t f = uint32_t(t - (it << raster::kFixedShift)) >> 9;
+      index[size_t(i)] = it - origin;
+      weight[size_t(i)] = (128 - f) | (f << 16);
     }
     for (auto& r : rows) r.resize(size_t(padded) * 4);
     rowOf[0] = rowOf[1] = -1;
   }
 
-  // Texel row `row` filtered; `keep` is a row that must stay cached.
-  const uint16_t* filtered(const DrawCmd& c, const raster::Kernels& k, int row, int keep) {
+  // Line `line` filtered; `keep` is a line that must stay cached.
+  const uint16_t* filtered(const Lines& lines, const raster::Kernels& k, int line, int keep) {
     for (int i = 0; i < 2; ++i)
-      if (rowOf[i] == row) return rows[i].data();
+      if (rowOf[i] == line) return rows[i].data();
     int slot = rowOf[0] == keep ? 1 : 0;
-    const raster::Sampler& s = c.sampler;
-    k.filterRow(s.texels + std::ptrdiff_t(row) * s.stride, index.data(), weight.data(), xe - xs,
-                rows[slot].data());
-    rowOf[slot] = row;
+    k.filterRow(lines.texels + std::ptrdiff_t(line - lines.lineOrigin) * lines.stride, index.data(),
+                weight.data(), xe - xs, rows[slot].data());
+    rowOf[slot] = line;
     return rows[slot].data();
   }
+
+  void span(const DrawCmd& c, const raster::Kernels& k, const Lines& lines, int32_t alongStart,
+            int32_t alongStep, const Axis& along, int32_t across, const Axis& acrossAxis, int spanXs,
+            int spanXe, uint32_t* dstRow, uint32_t* scratch) {
+    if (spanXs != xs || spanXe != xe || alongStart != start)
+      build(spanXs, spanXe, alongStart, alongStep, along, lines.origin);
+    int32_t t = std::clamp(across, acrossAxis.min, acrossAxis.max);
+    int line = std::min(t >> raster::kFixedShift, acrossAxis.last - 1);
+    int f = (t - (line << raster::kFixedShift)) >> 9;
+    const uint16_t* first = filtered(lines, k, line, line + 1);
+    const uint16_t* second = filtered(lines, k, line + 1, line);
+    for (int x = xs; x < xe; x += raster::kChunk) {
+      int n = std::min(raster::kChunk, xe - x), o = x - xs;
+      k.combineRows(first + 4 * o, second + 4 * o, f, n, scratch);
+      if (c.modulate) k.modulate(scratch, n, c.color);
+      blendSpan(c, k, scratch, dstRow + x, n);
+    }
+  }
+
+  // The texel columns rows [y0, y1) of a quarter-turned quad reach, as rows of `turned`.
+  Lines turnColumns(const DrawCmd& c, int y0, int y1, int spanXs) {
+    const raster::Sampler& s = c.sampler;
+    auto column = [&](int y) {
+      int32_t u = std::clamp(spanStart(c, y, spanXs).u, s.minU, s.maxU);
+      return std::min(u >> raster::kFixedShift, s.right - 1);
+    };
+    // A turn that is a quarter only to within the fixed-point step may reach a column more.
+    int a = column(y0), b = column(y1 - 1);
+    int c0 = std::max(s.left, std::min(a, b) - 1), c1 = std::min(s.right, std::max(a, b) + 2);
+    int width = s.bottom - s.top + 1;
+    turned.resize(size_t(width) * size_t(c1 - c0 + 1));
+    for (int row = s.top; row <= s.bottom; ++row) {
+      const uint32_t* src = s.texels + std::ptrdiff_t(row) * s.stride;
+      for (int col = c0; col <= c1; ++col)
+        turned[size_t(col - c0) * size_t(width) + size_t(row - s.top)] = src[col];
+    }
+    turnedFirst = c0;
+    turnedLast = c1;
+    return {turned.data(), width, s.top, c0};
+  }
+  int turnedFirst = 0, turnedLast = -1;
 };
 
 thread_local SeparableRows separableRows;
 
-void separableSpan(const DrawCmd& c, const raster::Kernels& k, int y, int xs, int xe, uint32_t* dstRow,
-                   uint32_t* scratch) {
-  SeparableRows& sr = separableRows;
-  SpanStart start = spanStart(c, y, xs);
-  if (xs != sr.xs || xe != sr.xe) sr.build(c, xs, xe, start.u);
-  const raster::Sampler& s = c.sampler;
-  int32_t sv = std::clamp(start.v, s.minV, s.maxV);
-  int iy = std::min(sv >> raster::kFixedShift, s.bottom - 1);
-  int fy = (sv - (iy << raster::kFixedShift)) >> 9;
-  const uint16_t* top = sr.filtered(c, k, iy, iy + 1);
-  const uint16_t* bottom = sr.filtered(c, k, iy + 1, iy);
-  for (int x = xs; x < xe; x += raster::kChunk) {
-    int n = std::min(raster::kChunk, xe - x), o = x - xs;
-    k.combineRows(top + 4 * o, bottom + 4 * o, fy, n, scratch);
-    if (c.modulate) k.modulate(scratch, n, c.color);
-    blendSpan(c, k, scratch, dstRow + x, n);
+// Whether the quarter-turned copy holds the two texel columns this row falls between, making it
+// on the row first needing it.
+bool turnedHolds(const DrawCmd& c, SeparableRows& sr, SpanStart start, bool& turned, Lines& lines, int y,
+                 int y1, int xs) {
+  if (!turned) {
+    lines = sr.turnColumns(c, y, std::min(y1, c.y1), xs);
+    turned = true;
   }
+  const raster::Sampler& s = c.sampler;
+  int col = std::min(std::clamp(start.u, s.minU, s.maxU) >> raster::kFixedShift, s.right - 1);
+  return col >= sr.turnedFirst && col + 1 <= sr.turnedLast;
 }
 
 void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::Kernels& k) {
@@ -332,27 +396,34 @@ void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::
     y0 = std::max(yBegin, 0);
     y1 = std::min(yEnd, dst.height());
   }
-  if (c.separable) separableRows.reset();
-  int xs, xe;
-  if (c.separable && !c.copy && !c.clearFirst) {
-    // Both side edges are vertical, so every row of the quad has the same span.
-    if (y0 >= y1 || !rowSpan(c, y0, &xs, &xe)) return;
-    for (int y = y0; y < y1; ++y) separableSpan(c, k, y, xs, xe, dst.row(y), scratch);
-    return;
-  }
+  SeparableRows& sr = separableRows;
+  if (c.separable || c.transposed) sr.reset();
+  Lines lines{c.sampler.texels, c.sampler.stride, 0, 0};
+  bool turned = false;
+  int xs = 0, xe = 0;
+  bool spanKnown = false;
   for (int y = y0; y < y1; ++y) {
     uint32_t* dstRow = dst.row(y);
     if (c.clearFirst) {
       k.fill(dstRow, dst.width(), c.clearPixel);
       if (y < c.y0 || y >= c.y1) continue;
     }
-    if (!rowSpan(c, y, &xs, &xe)) continue;
-    if (c.copy && copySpan(c, k, y, xs, xe, dstRow, scratch)) continue;
-    if (c.separable) {
-      separableSpan(c, k, y, xs, xe, dstRow, scratch);
-      continue;
+    // Straight side edges give every row the same span.
+    if (!(c.straight && spanKnown)) {
+      spanKnown = rowSpan(c, y, &xs, &xe);
+      if (!spanKnown) continue;
     }
-    filterSpan(c, k, spanStart(c, y, xs), xs, xe, dstRow, scratch);
+    if (c.copy && copySpan(c, k, y, xs, xe, dstRow, scratch)) continue;
+    SpanStart start = spanStart(c, y, xs);
+    if (c.separable) {
+      sr.span(c, k, lines, start.u, c.du, axisU(c.sampler), start.v, axisV(c.sampler), xs, xe, dstRow,
+              scratch);
+    } else if (c.transposed && turnedHolds(c, sr, start, turned, lines, y, y1, xs)) {
+      sr.span(c, k, lines, start.v, c.dv, axisV(c.sampler), start.u, axisU(c.sampler), xs, xe, dstRow,
+              scratch);
+    } else {
+      filterSpan(c, k, start, xs, xe, dstRow, scratch);
+    }
   }
 }
 
@@ -412,7 +483,28 @@ struct Backdrop {
            m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty;
   }
 
-  // The texels a command can read, row after row.
+  // The part of the sampled region the quad's pixels can reach: the texel coordinates of the
+  // corners of its box of pixel centres, two texels wider each way for the fixed-point steps.
+  static raster::Sampler reachable(const DrawCmd& c) {
+    raster::Sampler s = c.sampler;
+    double umin = 1e300, umax = -1e300, vmin = 1e300, vmax = -1e300;
+    for (double px : {c.x0 + 0.5, c.x1 - 0.5})
+      for (double py : {c.y0 + 0.5, c.y1 - 0.5}) {
+        double u = c.ia * px + c.ic * py + c.itx - 0.5, v = c.ib * px + c.id * py + c.ity - 0.5;
+        umin = std::min(umin, u);
+        umax = std::max(umax, u);
+        vmin = std::min(vmin, v);
+        vmax = std::max(vmax, v);
+      }
+    auto clampTo = [](double t, int lo, int hi) { return int(std::clamp(t, double(lo), double(hi))); };
+    s.left = clampTo(std::floor(umin) - 2, c.sampler.left, c.sampler.right);
+    s.right = clampTo(std::floor(umax) + 3, c.sampler.left, c.sampler.right);
+    s.top = clampTo(std::floor(vmin) - 2, c.sampler.top, c.sampler.bottom);
+    s.bottom = clampTo(std::floor(vmax) + 3, c.sampler.top, c.sampler.bottom);
+    return s;
+  }
+
+  // The texels of a region, row after row.
   static void regionTexels(const raster::Sampler& s, std::vector<uint32_t>& out) {
     size_t w = size_t(s.right - s.left + 1);
     out.resize(w * size_t(s.bottom - s.top + 1));
@@ -437,7 +529,7 @@ struct Backdrop {
   bool matches(const Image& dst, uint32_t pixel, const Quad& q, const ClipBox& c, const DrawCmd& cmd) const {
     return seen && target == &dst && width == dst.width() && height == dst.height() && clearPixel == pixel &&
            sameQuad(quad, q) && clip.x0 == c.x0 && clip.x1 == c.x1 && clip.y0 == c.y0 && clip.y1 == c.y1 &&
-           sameTexels(cmd.sampler);
+           sameTexels(reachable(cmd));
   }
 
   void remember(const Image& dst, uint32_t pixel, const Quad& q, const ClipBox& c, const DrawCmd& cmd) {
@@ -449,8 +541,8 @@ struct Backdrop {
     clearPixel = pixel;
     quad = q;
     clip = c;
-    sampler = cmd.sampler;
-    regionTexels(cmd.sampler, texels);
+    sampler = reachable(cmd);
+    regionTexels(sampler, texels);
   }
 };
 
@@ -649,6 +741,8 @@ void Renderer::drawQuad(const Quad& quad) {
   }
   auto takeClear = [this, &dst](DrawCmd& cmd) {
     cmd.separable = cmd.separable && state_->fastPaths;
+    cmd.transposed = cmd.transposed && state_->fastPaths;
+    cmd.straight = cmd.straight && state_->fastPaths;
     if (state_->clearTarget != &dst) return;
     cmd.clearFirst = true;
     cmd.clearPixel = state_->clearPixel;
