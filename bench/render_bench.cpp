@@ -6,7 +6,7 @@
 // Every contender does the same work: a tinted sprite is drawn from a copy of its picture tinted
 // once before timing (as a user of the libraries would), and opacity is a plain mask (pixman) or
 // the alpha modulation (SDL2); the closeness figures show at once when a peer draws something else.
-// Usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2] [--dump DIR] [--ours-only]
+// Usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|neon] [--dump DIR] [--ours-only]
 //                     [--no-tint] [--breakdown]
 // (DIR receives the frames as PNG; --ours-only skips the peers, for profiling; --no-tint draws
 // every sprite untinted, opacity kept; --breakdown also times each kind of sprite on its own.)
@@ -404,6 +404,8 @@ const char* simdName(gd::Renderer::SimdLevel level) {
       return "sse2";
     case gd::Renderer::SimdLevel::Avx2:
       return "avx2";
+    case gd::Renderer::SimdLevel::Neon:
+      return "neon";
   }
   return "?";
 }
@@ -451,8 +453,10 @@ int main(int argc, char** argv) {
         simd = gd::Renderer::SimdLevel::Sse2;
       } else if (v == "avx2") {
         simd = gd::Renderer::SimdLevel::Avx2;
+      } else if (v == "neon") {
+        simd = gd::Renderer::SimdLevel::Neon;
       } else {
-        std::fprintf(stderr, "render_bench: --simd takes scalar, sse2 or avx2\n");
+        std::fprintf(stderr, "render_bench: --simd takes scalar, sse2, avx2 or neon\n");
         return 2;
       }
     } else if (arg == "--ours-only") {
@@ -465,7 +469,7 @@ int main(int argc, char** argv) {
       dump = argv[++i];
     } else {
       std::fprintf(stderr,
-                   "usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2] [--dump DIR] "
+                   "usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|neon] [--dump DIR] "
                    "[--ours-only] [--no-tint] [--breakdown]\n");
       return 2;
     }

@@ -1,5 +1,5 @@
 // Span kernels of the software renderer: fetching filtered texels, modulating them and blending
-// them onto a row of the target. Every kernel set (scalar, SSE2, AVX2) computes the same bytes; the
+// them onto a row of the target. Every kernel set (scalar, SSE2, AVX2, NEON) computes the same bytes; the
 // renderer picks the widest one the CPU runs and tests compare them.
 #pragma once
 
@@ -60,6 +60,7 @@ const Kernels& scalarKernels();
 // Null when the CPU or the compiler lacks the instructions.
 const Kernels* sse2Kernels();
 const Kernels* avx2Kernels();
+const Kernels* neonKernels();
 
 // Any pair of factors: dst = min(255, src * f + dst * g) per channel, factors in 0..255.
 void blendGeneral(const uint32_t* src, uint32_t* dst, int n, BlendFactor srcFactor, BlendFactor dstFactor);

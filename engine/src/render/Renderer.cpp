@@ -648,6 +648,8 @@ const raster::Kernels* kernelsFor(Renderer::SimdLevel level) {
       return raster::sse2Kernels();
     case Renderer::SimdLevel::Avx2:
       return raster::avx2Kernels();
+    case Renderer::SimdLevel::Neon:
+      return raster::neonKernels();
   }
   return nullptr;
 }
@@ -657,13 +659,13 @@ const raster::Kernels* kernelsFor(Renderer::SimdLevel level) {
 bool Renderer::simdLevelSupported(SimdLevel level) { return kernelsFor(level) != nullptr; }
 
 Renderer::SimdLevel Renderer::bestSimdLevel() {
-  for (SimdLevel level : {SimdLevel::Avx2, SimdLevel::Sse2})
+  for (SimdLevel level : {SimdLevel::Avx2, SimdLevel::Sse2, SimdLevel::Neon})
     if (simdLevelSupported(level)) return level;
   return SimdLevel::Scalar;
 }
 
 void Renderer::setSimdLevel(SimdLevel level) {
-  while (!simdLevelSupported(level)) level = SimdLevel(int(level) - 1);
+  if (!simdLevelSupported(level)) level = bestSimdLevel();
   if (level == state_->level && state_->kernels == kernelsFor(level)) return;
   state_->flush();
   state_->kernels = kernelsFor(level);

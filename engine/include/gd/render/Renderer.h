@@ -74,7 +74,7 @@ class Renderer {
 
   // Which span kernels draw. The default is the widest the CPU runs; every level gives the same
   // bytes, and a level the CPU lacks falls back to the widest it has.
-  enum class SimdLevel { Scalar, Sse2, Avx2 };
+  enum class SimdLevel { Scalar, Sse2, Avx2, Neon };
   void setSimdLevel(SimdLevel level);
   SimdLevel simdLevel() const;
   static bool simdLevelSupported(SimdLevel level);
@@ -90,7 +90,6 @@ class Renderer {
   struct Target;
 
  private:
-
   std::vector<Target*> targets_;
   struct State;
   State* state_;
