@@ -7,9 +7,12 @@
 // once before timing (as a user of the libraries would), and opacity is a plain mask (pixman) or
 // the alpha modulation (SDL2); the closeness figures show at once when a peer draws something else.
 // Usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|neon] [--dump DIR] [--ours-only]
-//                     [--no-tint] [--breakdown]
+//                     [--no-tint] [--breakdown] [--no-shortcuts]
 // (DIR receives the frames as PNG; --ours-only skips the peers, for profiling; --no-tint draws
-// every sprite untinted, opacity kept; --breakdown also times each kind of sprite on its own.)
+// every sprite untinted, opacity kept; --breakdown also times each kind of sprite on its own;
+// --no-shortcuts draws every quad of ours through the general path, which gives the same bytes.)
+// Ours draws each frame as the director does, a clear and then the draw list, so a background
+// that stays the same is copied back from the last frame; the peers only draw the list.
 #include <SDL.h>
 #include <pixman.h>
 
@@ -274,8 +277,11 @@ std::vector<double> timeRuns(int runs, const std::vector<std::function<void()>>&
   return medians;
 }
 
-void drawOurs(gd::Renderer& r, const Scene& s, Image& fb) {
+// As the director draws a frame: a clear, then the draw list. A part drawn for --breakdown
+// goes over the finished frame without a clear.
+void drawOurs(gd::Renderer& r, const Scene& s, Image& fb, bool clear = true) {
   r.beginFrame(fb, 1);
+  if (clear) r.clear({0, 0, 0, 1});
   for (const Sprite& sp : s.sprites) {
     const Image& img = *s.images[size_t(sp.image)];
     gd::Quad q;
@@ -418,7 +424,7 @@ void breakdown(const char* frame, const Scene& scene, gd::Renderer& ours, Image&
     if (part.sprites.empty()) continue;
     PixmanPeer pixman(part, peerFb);
     SdlPeer sdl(part, sdlFb);
-    std::vector<std::function<void()>> contenders{[&] { drawOurs(ours, part, fb); },
+    std::vector<std::function<void()>> contenders{[&] { drawOurs(ours, part, fb, false); },
                                                   [&] { pixman.draw(part); }};
     if (sdl.renderer) contenders.push_back([&] { sdl.draw(part); });
     std::vector<double> ms = timeRuns(runs, contenders);
@@ -434,7 +440,7 @@ void breakdown(const char* frame, const Scene& scene, gd::Renderer& ours, Image&
 int main(int argc, char** argv) {
   int runs = 21, threads = int(std::min(8u, std::max(2u, std::thread::hardware_concurrency())));
   std::string dump;
-  bool oursOnly = false, noTint = false, withBreakdown = false;
+  bool oursOnly = false, noTint = false, withBreakdown = false, shortcuts = true;
   gd::Renderer::SimdLevel simd = gd::Renderer::bestSimdLevel();
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -465,12 +471,14 @@ int main(int argc, char** argv) {
       noTint = true;
     } else if (arg == "--breakdown") {
       withBreakdown = true;
+    } else if (arg == "--no-shortcuts") {
+      shortcuts = false;
     } else if (arg == "--dump" && i + 1 < argc) {
       dump = argv[++i];
     } else {
       std::fprintf(stderr,
                    "usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|neon] [--dump DIR] "
-                   "[--ours-only] [--no-tint] [--breakdown]\n");
+                   "[--ours-only] [--no-tint] [--breakdown] [--no-shortcuts]\n");
       return 2;
     }
   }
@@ -478,7 +486,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "render_bench: this CPU does not run the %s kernels\n", simdName(simd));
     return 2;
   }
-  std::printf("simd=%s tint=%s runs=%d\n", simdName(simd), noTint ? "no" : "yes", runs);
+  std::printf("simd=%s tint=%s shortcuts=%s runs=%d\n", simdName(simd), noTint ? "no" : "yes",
+              shortcuts ? "yes" : "no", runs);
   struct FrameSpec {
     const char* name;
     int w, h;
@@ -492,6 +501,8 @@ int main(int argc, char** argv) {
     banded.setThreadCount(threads);
     ours.setSimdLevel(simd);
     banded.setSimdLevel(simd);
+    ours.setFastPaths(shortcuts);
+    banded.setFastPaths(shortcuts);
     Image bandedFb(f.w, f.h), sdlFb(f.w, f.h);
     std::vector<std::function<void()>> contenders{[&] { drawOurs(ours, scene, fb); }};
     if (!oursOnly) contenders.push_back([&] { drawOurs(banded, scene, bandedFb); });

@@ -58,7 +58,7 @@ struct ClipBox {
   int x0, y0, x1, y1;
 };
 
-int32_t toFixed(double v) {
+inline int32_t toFixed(double v) {
   v = std::clamp(v * 65536.0, -1073741824.0, 1073741824.0);
   return int32_t(v < 0 ? v - 0.5 : v + 0.5);
 }
@@ -244,7 +244,7 @@ struct SpanStart {
   int32_t u, v;
 };
 
-SpanStart spanStart(const DrawCmd& c, int y, int xs) {
+inline SpanStart spanStart(const DrawCmd& c, int y, int xs) {
   double px = xs + 0.5, yc = y + 0.5;
   return {xs, toFixed(c.ia * px + c.ic * yc + c.itx - 0.5), toFixed(c.ib * px + c.id * yc + c.ity - 0.5)};
 }
