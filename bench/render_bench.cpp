@@ -1,9 +1,18 @@
 // Draws two representative game frames (640 x 960 and 1080 x 1920 pixels) with our renderer,
 // with pixman and with SDL2's software renderer, and prints the median frame times:
 //   frame=<a|b> peer=<pixman|sdl2> ours_ms=<median> peer_ms=<median> ratio=<peer_ms/ours_ms>
+//     mean_diff=<mean difference per channel from ours> off8=<% of pixels off by more than 8>
 // plus, per frame, nanoseconds per drawn pixel and our time on several threads.
-// Usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2] [--dump DIR] [--ours-only]
-// (DIR receives the frames as PNG; --ours-only skips the peers, for profiling).
+// Every contender does the same work: a tinted sprite is drawn from a copy of its picture tinted
+// once before timing (as a user of the libraries would), and opacity is a plain mask (pixman) or
+// the alpha modulation (SDL2); the closeness figures show at once when a peer draws something else.
+// Usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|neon] [--dump DIR] [--ours-only]
+//                     [--no-tint] [--breakdown] [--no-shortcuts]
+// (DIR receives the frames as PNG; --ours-only skips the peers, for profiling; --no-tint draws
+// every sprite untinted, opacity kept; --breakdown also times each kind of sprite on its own;
+// --no-shortcuts draws every quad of ours through the general path, which gives the same bytes.)
+// Ours draws each frame as the director does, a clear and then the draw list, so a background
+// that stays the same is copied back from the last frame; the peers only draw the list.
 #include <SDL.h>
 #include <pixman.h>
 
@@ -38,6 +47,8 @@ struct Sprite {
 struct Scene {
   std::vector<Ref<Image>> images;
   std::vector<Sprite> sprites;
+  // For the peers: each tinted sprite's picture with the tint applied, opacity left out.
+  std::vector<Ref<Image>> tinted;  // per sprite; null when untinted
   int width, height;
   double drawnPixels = 0;
 };
@@ -152,6 +163,86 @@ Scene makeScene(int width, int height) {
   return s;
 }
 
+enum class Kind { Background, Plain, Tinted, HalfOpacity, Rotated, Additive };
+const char* const kKindNames[] = {"background",   "plain_scaled", "tinted",
+                                  "half_opacity", "rotated",      "additive"};
+
+// The tint of a premultiplied modulation without its opacity; white when untinted.
+gd::Color4B tintOf(gd::Color4B c) {
+  if (c.a == 0) return {255, 255, 255, 255};
+  auto un = [&c](uint8_t v) { return uint8_t(std::min(255, (v * 255 + c.a / 2) / c.a)); };
+  return {un(c.r), un(c.g), un(c.b), 255};
+}
+
+bool tinted(const Sprite& sp) { return !(tintOf(sp.tint) == gd::Color4B{255, 255, 255, 255}); }
+
+Kind kindOf(const Sprite& sp) {
+  if (sp.image == 0) return Kind::Background;
+  if (sp.additive) return Kind::Additive;
+  if (sp.degrees != 0) return Kind::Rotated;
+  if (sp.tint.a < 255) return Kind::HalfOpacity;
+  if (tinted(sp)) return Kind::Tinted;
+  return Kind::Plain;
+}
+
+void removeTints(Scene& s) {
+  for (Sprite& sp : s.sprites) sp.tint = {sp.tint.a, sp.tint.a, sp.tint.a, sp.tint.a};
+}
+
+// The peers' tinted copies, made once before timing.
+void makeTintedCopies(Scene& s) {
+  s.tinted.assign(s.sprites.size(), nullptr);
+  for (size_t i = 0; i < s.sprites.size(); ++i) {
+    const Sprite& sp = s.sprites[i];
+    if (!tinted(sp)) continue;
+    gd::Color4B t = tintOf(sp.tint);
+    const Image& src = *s.images[size_t(sp.image)];
+    Ref<Image> copy = gd::makeRef<Image>(src.width(), src.height());
+    auto mul = [](uint32_t x, uint32_t y) { return uint8_t((x * y + 127) / 255); };
+    for (int y = 0; y < src.height(); ++y)
+      for (int x = 0; x < src.width(); ++x) {
+        gd::Color4B p = Image::unpack(src.at(x, y));
+        copy->set(x, y, Image::pack(mul(p.r, t.r), mul(p.g, t.g), mul(p.b, t.b), p.a));
+      }
+    s.tinted[i] = copy;
+  }
+}
+
+// The scene with only the sprites of one kind.
+Scene onlyKind(const Scene& s, Kind kind) {
+  Scene out = s;
+  out.sprites.clear();
+  out.tinted.clear();
+  for (size_t i = 0; i < s.sprites.size(); ++i)
+    if (kindOf(s.sprites[i]) == kind) {
+      out.sprites.push_back(s.sprites[i]);
+      out.tinted.push_back(s.tinted.empty() ? nullptr : s.tinted[i]);
+    }
+  return out;
+}
+
+// How far a peer's picture is from ours: mean absolute difference per channel, and the share
+// of pixels with some channel off by more than 8.
+struct Closeness {
+  double meanDiff, off8;
+};
+
+Closeness closeness(const Image& ours, const Image& peer) {
+  size_t n = size_t(ours.width()) * ours.height(), off = 0;
+  double sum = 0;
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t a = ours.data()[i], b = peer.data()[i];
+    int worst = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      int d = std::abs(int((a >> shift) & 255) - int((b >> shift) & 255));
+      sum += d;
+      worst = std::max(worst, d);
+    }
+    off += worst > 8;
+  }
+  return {sum / (4.0 * double(n)), 100.0 * double(off) / double(n)};
+}
+
 // Texel storage coordinates to frame storage coordinates.
 gd::Affine spriteTransform(const Scene& s, const Sprite& sp) {
   const Image& img = *s.images[size_t(sp.image)];
@@ -186,8 +277,11 @@ std::vector<double> timeRuns(int runs, const std::vector<std::function<void()>>&
   return medians;
 }
 
-void drawOurs(gd::Renderer& r, const Scene& s, Image& fb) {
+// As the director draws a frame: a clear, then the draw list. A part drawn for --breakdown
+// goes over the finished frame without a clear.
+void drawOurs(gd::Renderer& r, const Scene& s, Image& fb, bool clear = true) {
   r.beginFrame(fb, 1);
+  if (clear) r.clear({0, 0, 0, 1});
   for (const Sprite& sp : s.sprites) {
     const Image& img = *s.images[size_t(sp.image)];
     gd::Quad q;
@@ -202,23 +296,30 @@ void drawOurs(gd::Renderer& r, const Scene& s, Image& fb) {
 }
 
 struct PixmanPeer {
-  std::vector<pixman_image_t*> images;
+  std::vector<pixman_image_t*> images;  // per scene image
+  std::vector<pixman_image_t*> tinted;  // per sprite; null when untinted
   pixman_image_t* target = nullptr;
 
   PixmanPeer(const Scene& s, Image& fb) {
-    for (const Ref<Image>& img : s.images)
-      images.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, img->width(), img->height(), img->data(),
-                                                img->width() * 4));
+    auto wrap = [](const Image& img) {
+      return pixman_image_create_bits(PIXMAN_a8r8g8b8, img.width(), img.height(),
+                                      const_cast<uint32_t*>(img.data()), img.width() * 4);
+    };
+    for (const Ref<Image>& img : s.images) images.push_back(wrap(*img));
+    for (const Ref<Image>& img : s.tinted) tinted.push_back(img ? wrap(*img) : nullptr);
     target = pixman_image_create_bits(PIXMAN_a8r8g8b8, fb.width(), fb.height(), fb.data(), fb.width() * 4);
   }
   ~PixmanPeer() {
     for (pixman_image_t* i : images) pixman_image_unref(i);
+    for (pixman_image_t* i : tinted)
+      if (i) pixman_image_unref(i);
     pixman_image_unref(target);
   }
 
   void draw(const Scene& s) {
-    for (const Sprite& sp : s.sprites) {
-      pixman_image_t* src = images[size_t(sp.image)];
+    for (size_t i = 0; i < s.sprites.size(); ++i) {
+      const Sprite& sp = s.sprites[i];
+      pixman_image_t* src = tinted.size() > i && tinted[i] ? tinted[i] : images[size_t(sp.image)];
       const Image& img = *s.images[size_t(sp.image)];
       gd::Affine m = spriteTransform(s, sp);
       gd::Affine inv = m.inverse();
@@ -232,12 +333,11 @@ struct PixmanPeer {
       t.matrix[1][2] = pixman_double_to_fixed(inv.ty);
       pixman_image_set_transform(src, &t);
       pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+      // Opacity as a plain solid mask: every channel scaled by the same alpha.
       pixman_image_t* mask = nullptr;
-      if (!(sp.tint == gd::Color4B{255, 255, 255, 255})) {
-        pixman_color_t c{uint16_t(sp.tint.r * 257), uint16_t(sp.tint.g * 257), uint16_t(sp.tint.b * 257),
-                         uint16_t(sp.tint.a * 257)};
+      if (sp.tint.a < 255) {
+        pixman_color_t c{0, 0, 0, uint16_t(sp.tint.a * 257)};
         mask = pixman_image_create_solid_fill(&c);
-        pixman_image_set_component_alpha(mask, true);
       }
       gd::Rect box = m.applyRect(gd::Rect(0, 0, float(img.width()), float(img.height())));
       int x0 = std::max(0, int(std::floor(box.minX()))), y0 = std::max(0, int(std::floor(box.minY())));
@@ -253,7 +353,8 @@ struct PixmanPeer {
 struct SdlPeer {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
-  std::vector<SDL_Texture*> textures;
+  std::vector<SDL_Texture*> textures;  // per scene image
+  std::vector<SDL_Texture*> tinted;    // per sprite; null when untinted
 
   SdlPeer(const Scene& s, Image& fb) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -261,29 +362,37 @@ struct SdlPeer {
                                                  SDL_PIXELFORMAT_ARGB8888);
     renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) return;
-    for (size_t i = 0; i < s.images.size(); ++i) {
-      const Image& img = *s.images[i];
+    // SDL2 blends straight (not premultiplied) alpha: its textures get the pictures divided
+    // back by their alpha, once, before timing.
+    auto upload = [this](const Image& img) {
       SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                          img.width(), img.height());
-      SDL_UpdateTexture(t, nullptr, img.data(), img.width() * 4);
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      textures.push_back(t);
-    }
+      std::vector<uint32_t> straight(img.data(), img.data() + size_t(img.width()) * img.height());
+      for (uint32_t& p : straight) {
+        gd::Color4B c = Image::unpack(p);
+        gd::Color4B u = tintOf(c);
+        p = c.a ? Image::pack(u.r, u.g, u.b, c.a) : 0;
+      }
+      SDL_UpdateTexture(t, nullptr, straight.data(), img.width() * 4);
+      return t;
+    };
+    for (const Ref<Image>& img : s.images) textures.push_back(upload(*img));
+    for (const Ref<Image>& img : s.tinted) tinted.push_back(img ? upload(*img) : nullptr);
   }
   ~SdlPeer() {
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : tinted)
+      if (t) SDL_DestroyTexture(t);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
   }
 
   void draw(const Scene& s) {
-    for (const Sprite& sp : s.sprites) {
-      SDL_Texture* t = textures[size_t(sp.image)];
+    for (size_t i = 0; i < s.sprites.size(); ++i) {
+      const Sprite& sp = s.sprites[i];
+      SDL_Texture* t = tinted.size() > i && tinted[i] ? tinted[i] : textures[size_t(sp.image)];
       const Image& img = *s.images[size_t(sp.image)];
-      uint8_t a = sp.tint.a;
-      auto unmul = [a](uint8_t c) { return uint8_t(a ? std::min(255, c * 255 / a) : 0); };
-      SDL_SetTextureColorMod(t, unmul(sp.tint.r), unmul(sp.tint.g), unmul(sp.tint.b));
-      SDL_SetTextureAlphaMod(t, a);
+      SDL_SetTextureAlphaMod(t, sp.tint.a);
       SDL_SetTextureBlendMode(t, sp.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
       float w = float(img.width() * sp.sx), h = float(img.height() * sp.sy);
       SDL_FRect dst{float(sp.cx) - w / 2, float(sp.cy) - h / 2, w, h};
@@ -293,12 +402,45 @@ struct SdlPeer {
   }
 };
 
+const char* simdName(gd::Renderer::SimdLevel level) {
+  switch (level) {
+    case gd::Renderer::SimdLevel::Scalar:
+      return "scalar";
+    case gd::Renderer::SimdLevel::Sse2:
+      return "sse2";
+    case gd::Renderer::SimdLevel::Avx2:
+      return "avx2";
+    case gd::Renderer::SimdLevel::Neon:
+      return "neon";
+  }
+  return "?";
+}
+
+// Each kind of sprite drawn on its own over the finished frame, by every contender.
+void breakdown(const char* frame, const Scene& scene, gd::Renderer& ours, Image& fb, Image& peerFb,
+               Image& sdlFb, int runs) {
+  for (int k = 0; k <= int(Kind::Additive); ++k) {
+    Scene part = onlyKind(scene, Kind(k));
+    if (part.sprites.empty()) continue;
+    PixmanPeer pixman(part, peerFb);
+    SdlPeer sdl(part, sdlFb);
+    std::vector<std::function<void()>> contenders{[&] { drawOurs(ours, part, fb, false); },
+                                                  [&] { pixman.draw(part); }};
+    if (sdl.renderer) contenders.push_back([&] { sdl.draw(part); });
+    std::vector<double> ms = timeRuns(runs, contenders);
+    std::printf("frame=%s kind=%s sprites=%zu ours_ms=%.3f pixman_ms=%.3f", frame, kKindNames[k],
+                part.sprites.size(), ms[0], ms[1]);
+    if (sdl.renderer) std::printf(" sdl2_ms=%.3f", ms[2]);
+    std::printf("\n");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 21, threads = int(std::min(8u, std::max(2u, std::thread::hardware_concurrency())));
   std::string dump;
-  bool oursOnly = false;
+  bool oursOnly = false, noTint = false, withBreakdown = false, shortcuts = true;
   gd::Renderer::SimdLevel simd = gd::Renderer::bestSimdLevel();
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -317,32 +459,50 @@ int main(int argc, char** argv) {
         simd = gd::Renderer::SimdLevel::Sse2;
       } else if (v == "avx2") {
         simd = gd::Renderer::SimdLevel::Avx2;
+      } else if (v == "neon") {
+        simd = gd::Renderer::SimdLevel::Neon;
       } else {
-        std::fprintf(stderr, "render_bench: --simd takes scalar, sse2 or avx2\n");
+        std::fprintf(stderr, "render_bench: --simd takes scalar, sse2, avx2 or neon\n");
         return 2;
       }
     } else if (arg == "--ours-only") {
       oursOnly = true;
+    } else if (arg == "--no-tint") {
+      noTint = true;
+    } else if (arg == "--breakdown") {
+      withBreakdown = true;
+    } else if (arg == "--no-shortcuts") {
+      shortcuts = false;
     } else if (arg == "--dump" && i + 1 < argc) {
       dump = argv[++i];
     } else {
       std::fprintf(stderr,
-                   "usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2] [--dump DIR] "
-                   "[--ours-only]\n");
+                   "usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|neon] [--dump DIR] "
+                   "[--ours-only] [--no-tint] [--breakdown] [--no-shortcuts]\n");
       return 2;
     }
   }
+  if (!gd::Renderer::simdLevelSupported(simd)) {
+    std::fprintf(stderr, "render_bench: this CPU does not run the %s kernels\n", simdName(simd));
+    return 2;
+  }
+  std::printf("simd=%s tint=%s shortcuts=%s runs=%d\n", simdName(simd), noTint ? "no" : "yes",
+              shortcuts ? "yes" : "no", runs);
   struct FrameSpec {
     const char* name;
     int w, h;
   } frames[] = {{"a", 640, 960}, {"b", 1080, 1920}};
   for (const FrameSpec& f : frames) {
     Scene scene = makeScene(f.w, f.h);
+    if (noTint) removeTints(scene);
+    makeTintedCopies(scene);
     Image fb(f.w, f.h), peerFb(f.w, f.h);
     gd::Renderer ours, banded;
     banded.setThreadCount(threads);
     ours.setSimdLevel(simd);
     banded.setSimdLevel(simd);
+    ours.setFastPaths(shortcuts);
+    banded.setFastPaths(shortcuts);
     Image bandedFb(f.w, f.h), sdlFb(f.w, f.h);
     std::vector<std::function<void()>> contenders{[&] { drawOurs(ours, scene, fb); }};
     if (!oursOnly) contenders.push_back([&] { drawOurs(banded, scene, bandedFb); });
@@ -354,19 +514,24 @@ int main(int argc, char** argv) {
     double oursMs = ms[0];
     if (!dump.empty()) {
       gd::writePNG(fb, dump + "/frame_" + f.name + "_ours.png");
-      gd::writePNG(peerFb, dump + "/frame_" + f.name + "_pixman.png");
-      gd::writePNG(sdlFb, dump + "/frame_" + f.name + "_sdl2.png");
+      if (!oursOnly) {
+        gd::writePNG(peerFb, dump + "/frame_" + f.name + "_pixman.png");
+        gd::writePNG(sdlFb, dump + "/frame_" + f.name + "_sdl2.png");
+      }
     }
     if (oursOnly) {
       std::printf("frame=%s ours_ms=%.3f ns_per_pixel=%.3f\n", f.name, oursMs,
                   oursMs * 1e6 / scene.drawnPixels);
+      if (withBreakdown) breakdown(f.name, scene, ours, fb, peerFb, sdlFb, runs);
       continue;
     }
-    std::printf("frame=%s peer=pixman ours_ms=%.3f peer_ms=%.3f ratio=%.2f\n", f.name, oursMs, ms[2],
-                ms[2] / oursMs);
+    Closeness pc = closeness(fb, peerFb);
+    std::printf("frame=%s peer=pixman ours_ms=%.3f peer_ms=%.3f ratio=%.2f mean_diff=%.2f off8=%.2f%%\n",
+                f.name, oursMs, ms[2], ms[2] / oursMs, pc.meanDiff, pc.off8);
     if (sdl.renderer) {
-      std::printf("frame=%s peer=sdl2 ours_ms=%.3f peer_ms=%.3f ratio=%.2f\n", f.name, oursMs, ms[3],
-                  ms[3] / oursMs);
+      Closeness sc = closeness(fb, sdlFb);
+      std::printf("frame=%s peer=sdl2 ours_ms=%.3f peer_ms=%.3f ratio=%.2f mean_diff=%.2f off8=%.2f%%\n",
+                  f.name, oursMs, ms[3], ms[3] / oursMs, sc.meanDiff, sc.off8);
     } else {
       std::printf("frame=%s peer=sdl2 unavailable: %s\n", f.name, SDL_GetError());
     }
@@ -375,6 +540,7 @@ int main(int argc, char** argv) {
     bool same = std::equal(fb.data(), fb.data() + size_t(f.w) * f.h, bandedFb.data());
     std::printf("frame=%s threads=%d ours_ms=%.3f speedup=%.2f same_bytes=%s\n", f.name, threads, ms[1],
                 oursMs / ms[1], same ? "yes" : "no");
+    if (withBreakdown) breakdown(f.name, scene, ours, fb, peerFb, sdlFb, runs);
   }
   return 0;
 }

@@ -1,5 +1,5 @@
-// The native side of org.gumdrop.GameActivity: library load, the start entry, frames, input,
-// pause and resume, and two read-only queries the Java side uses to watch the game.
+// The native side of org.gumdrop.GameActivity: library load, the start entry, frames and their
+// pixels, input, pause and resume, and read-only queries the Java side uses to watch the game.
 #include <dlfcn.h>
 #include <jni.h>
 #include <sys/random.h>
@@ -10,9 +10,10 @@
 #include <string>
 #include <system_error>
 
+#include "FrameCopy.h"
+#include "JniAudio.h"
 #include "JniPlatform.h"
 #include "app/NativeEntry.h"
-#include "gd/audio/RecordingAudio.h"
 #include "gd/runtime/Application.h"
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
@@ -28,7 +29,7 @@ struct Shell {
   JavaVM* vm = nullptr;
   jclass activityClass = nullptr;
   std::unique_ptr<gumdrop::jvm::JniPlatform> platform;
-  std::unique_ptr<gd::RecordingAudio> audio;
+  std::unique_ptr<gumdrop::jvm::JniAudio> audio;
   std::unique_ptr<gd::SettingsStore> settings;
   bool started = false;
   bool paused = false;
@@ -65,7 +66,13 @@ std::filesystem::path packageDir() {
   return "assets";
 }
 
-uint64_t systemSeed() {
+// $GUMDROP_SEED fixes the random source, so a run can be compared with the headless driver's.
+uint64_t randomSeed() {
+  if (const char* fixed = std::getenv("GUMDROP_SEED"); fixed && *fixed) {
+    char* end = nullptr;
+    unsigned long long seed = std::strtoull(fixed, &end, 10);
+    if (*end == '\0') return seed;
+  }
   uint64_t seed = 1;
   if (getrandom(&seed, sizeof seed, 0) != static_cast<ssize_t>(sizeof seed)) seed = 1;
   return seed;
@@ -75,8 +82,8 @@ void startContext(JNIEnv* env, jclass cls) {
   Shell& s = shell();
   if (!s.vm) env->GetJavaVM(&s.vm);
   s.activityClass = static_cast<jclass>(env->NewGlobalRef(cls));
-  s.platform = std::make_unique<gumdrop::jvm::JniPlatform>(s.vm, s.activityClass, systemSeed());
-  s.audio = std::make_unique<gd::RecordingAudio>();
+  s.platform = std::make_unique<gumdrop::jvm::JniPlatform>(s.vm, s.activityClass, randomSeed());
+  s.audio = std::make_unique<gumdrop::jvm::JniAudio>(s.vm, env, s.activityClass);
   auto data = envPath("GUMDROP_DATA");
   if (data.empty()) data = gumdrop::script::defaultDataDir();
   std::error_code ec;
@@ -91,7 +98,6 @@ void startContext(JNIEnv* env, jclass cls) {
   ctx.settings = s.settings.get();
   ctx.init();
   ctx.assets->setRoot(packageDir());
-  s.audio->setFrameSource([] { return gd::director().frameCount(); });
   s.started = true;
 }
 
@@ -135,6 +141,26 @@ JNIEXPORT void JNICALL Java_org_gumdrop_GameActivity_nativeRender(JNIEnv*, jclas
     if (dt < 0) dt = 0;
   }
   gd::director().mainLoop(static_cast<float>(dt));
+}
+
+JNIEXPORT jboolean JNICALL Java_org_gumdrop_GameActivity_nativeCopyFrame(JNIEnv* env, jclass, jobject pixels,
+                                                                         jint rowBytes) {
+  if (!shell().started || !pixels || rowBytes < 0) return JNI_FALSE;
+  auto* dst = static_cast<uint8_t*>(env->GetDirectBufferAddress(pixels));
+  jlong capacity = env->GetDirectBufferCapacity(pixels);
+  if (!dst || capacity <= 0) return JNI_FALSE;
+  return gumdrop::jvm::copyFrameRGBA(gd::director().frameBuffer(), dst, static_cast<size_t>(capacity),
+                                     static_cast<size_t>(rowBytes))
+             ? JNI_TRUE
+             : JNI_FALSE;
+}
+
+JNIEXPORT jint JNICALL Java_org_gumdrop_GameActivity_nativeFrameWidth(JNIEnv*, jclass) {
+  return shell().started ? gd::director().frameBuffer().width() : 0;
+}
+
+JNIEXPORT jint JNICALL Java_org_gumdrop_GameActivity_nativeFrameHeight(JNIEnv*, jclass) {
+  return shell().started ? gd::director().frameBuffer().height() : 0;
 }
 
 JNIEXPORT void JNICALL Java_org_gumdrop_GameActivity_nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x,

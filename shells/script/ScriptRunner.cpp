@@ -24,15 +24,6 @@ namespace {
 
 constexpr char kInnerLayer[] = "innerLayer";
 
-Json sceneName(const gd::Scene* scene) {
-  if (!scene) return nullptr;
-  for (const auto& child : scene->children())
-    if (*child->className()) return child->className();
-  if (*scene->className()) return scene->className();
-  if (!scene->children().empty()) return scene->children().front()->typeName();
-  return scene->typeName();
-}
-
 Json rgba(uint32_t pixel) {
   gd::Color4B c = gd::Image::unpack(pixel);
   return Json::array({c.r, c.g, c.b, c.a});
@@ -69,6 +60,15 @@ gd::Scene* shownScene() {
 }
 
 }  // namespace
+
+Json sceneName(const gd::Scene* scene) {
+  if (!scene) return nullptr;
+  for (const auto& child : scene->children())
+    if (*child->className()) return child->className();
+  if (*scene->className()) return scene->className();
+  if (!scene->children().empty()) return scene->children().front()->typeName();
+  return scene->typeName();
+}
 
 ScriptRunner::ScriptRunner(Host& host, std::ostream& out, std::ostream& err)
     : host_(host), out_(out), err_(err) {}

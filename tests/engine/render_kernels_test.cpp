@@ -76,3 +76,78 @@ TEST(RenderKernels, EveryKernelLevelAndThreadCountGivesTheSameBytes) {
 
 }  // namespace
 }  // namespace gd
+
+namespace gd {
+namespace {
+
+// Frames of a game-like scene: a clear, a large background first, then axis-aligned, flipped,
+// quarter-turned (exactly and as float rotations give it), magnified and minified quads, tints,
+// a scissor box and a render target. `frame` changes what a kept background could wrongly reuse.
+void drawGameFrame(Renderer& r, Image& fb, Image& rt, Image& background, const Image& sprite, int frame) {
+  r.beginFrame(fb, 1);
+  r.clear(frame == 4 ? Color4F{0.2f, 0.1f, 0, 1} : Color4F{0, 0, 0, 1});
+  if (frame == 3) background.set(20, 15, Image::pack(9, 8, 7, 200));  // a reached texel changes
+  Quad bg = testing::wholeQuad(background, Affine::translation(-7, -5) * Affine::scaling(2.3f, 2.1f));
+  if (frame == 5) bg.color = {200, 200, 200, 255};
+  r.drawQuad(bg);
+  const Affine maps[] = {
+      Affine::translation(10, 8) * Affine::scaling(1.7f, 1.7f),
+      Affine::translation(60, 5) * Affine::scaling(-0.6f, 0.45f),
+      Affine{0, -1.5f, 1.5f, 0, 20, 70},  // exactly a quarter turn
+      Affine::translation(70, 20) * Affine::rotation(90) * Affine::scaling(1.3f, 0.8f),
+      Affine::translation(30, 60) * Affine::rotation(270) * Affine::scaling(0.7f, 2.2f),
+      Affine::translation(40, 30) * Affine::rotation(180) * Affine::scaling(1.1f, 1.4f),
+      Affine::translation(5.25f, 40.5f),
+  };
+  int i = 0;
+  for (const Affine& m : maps) {
+    Color4B tint = i % 2 ? Color4B{200, 120, 60, 220} : Color4B{255, 255, 255, 255};
+    Quad q = testing::wholeQuad(sprite, m, i == 4 ? BlendFunc::additive() : BlendFunc::premultiplied(), tint);
+    if (i == 1) q.texels = Rect(3, 2, 17, 11);
+    if (i == 5) {
+      r.enableScissor();
+      r.setScissorBox(25, 10, 40, 30);
+    }
+    r.drawQuad(q);
+    if (i == 5) r.disableScissor();
+    ++i;
+  }
+  r.pushTarget(rt, true, 1);
+  r.clear({0, 0, 0, 0});
+  r.drawQuad(testing::wholeQuad(sprite, Affine{0, 1.25f, -1.25f, 0, 30, 2}));
+  r.popTarget();
+  r.drawQuad(testing::wholeQuad(rt, Affine::translation(50, 40) * Affine::scaling(0.9f, 0.9f)));
+  r.endFrame();
+}
+
+TEST(RenderKernels, FastPathsGiveTheBytesOfTheGeneralPath) {
+  Image sprite(24, 20);
+  testing::fillPattern(sprite, 3);
+  Image refBg(40, 30), refFb(97, 61), refRt(36, 32);
+  testing::fillPattern(refBg, 4);
+  Renderer reference;
+  reference.setSimdLevel(Renderer::SimdLevel::Scalar);
+  reference.setFastPaths(false);
+  std::vector<std::vector<uint32_t>> expected;
+  for (int frame = 0; frame < 6; ++frame) {
+    drawGameFrame(reference, refFb, refRt, refBg, sprite, frame);
+    expected.emplace_back(refFb.data(), refFb.data() + size_t(refFb.width()) * refFb.height());
+  }
+  for (auto level : testing::simdLevels())
+    for (int threads : {1, 3}) {
+      SCOPED_TRACE(::testing::Message() << "level " << int(level) << " threads " << threads);
+      Image bg(40, 30), fb(97, 61), rt(36, 32);
+      testing::fillPattern(bg, 4);
+      Renderer r;
+      r.setSimdLevel(level);
+      r.setThreadCount(threads);
+      for (int frame = 0; frame < 6; ++frame) {
+        drawGameFrame(r, fb, rt, bg, sprite, frame);
+        EXPECT_TRUE(std::equal(expected[size_t(frame)].begin(), expected[size_t(frame)].end(), fb.data()))
+            << "frame " << frame;
+      }
+    }
+}
+
+}  // namespace
+}  // namespace gd

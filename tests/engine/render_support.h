@@ -43,7 +43,8 @@ inline Quad wholeQuad(const Image& img, const Affine& texelToTarget,
 // Every kernel level this CPU runs, scalar first.
 inline std::vector<Renderer::SimdLevel> simdLevels() {
   std::vector<Renderer::SimdLevel> levels;
-  for (auto level : {Renderer::SimdLevel::Scalar, Renderer::SimdLevel::Sse2, Renderer::SimdLevel::Avx2})
+  for (auto level : {Renderer::SimdLevel::Scalar, Renderer::SimdLevel::Sse2, Renderer::SimdLevel::Avx2,
+                     Renderer::SimdLevel::Neon})
     if (Renderer::simdLevelSupported(level)) levels.push_back(level);
   return levels;
 }

@@ -1,5 +1,5 @@
 // Span kernels of the software renderer: fetching filtered texels, modulating them and blending
-// them onto a row of the target. Every kernel set (scalar, SSE2, AVX2) computes the same bytes; the
+// them onto a row of the target. Every kernel set (scalar, SSE2, AVX2, NEON) computes the same bytes; the
 // renderer picks the widest one the CPU runs and tests compare them.
 #pragma once
 
@@ -43,12 +43,24 @@ struct Kernels {
   void (*alphaOver)(const uint32_t* src, uint32_t* dst, int n);  // SRC_ALPHA, ONE_MINUS_SRC_ALPHA
   void (*add)(const uint32_t* src, uint32_t* dst, int n);        // ONE, ONE (saturating)
   void (*erase)(const uint32_t* src, uint32_t* dst, int n);      // ZERO, ONE_MINUS_SRC_ALPHA
+  // Separable filtering of axis-aligned quads, first along a texel row: channel c of entry i is
+  // out[4 * i + c] = row[index[i]].c * (weight[i] & 0xffff) + row[index[i] + 1].c * (weight[i] >> 16),
+  // the weights being (128 - fx, fx). Entries up to n rounded up to a multiple of 8 are read and
+  // written, so the tables are padded with valid entries.
+  void (*filterRow)(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n, uint16_t* out);
+  // Then between two filtered rows: channel c of out[i] is
+  // (top[4 * i + c] * (128 - fy) + bottom[4 * i + c] * fy + 8192) >> 14, the same sum the bilinear
+  // kernel forms; n is rounded up to a multiple of 8 as above.
+  void (*combineRows)(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t* out);
+  // dst[i] = pixel for i < n exactly.
+  void (*fill)(uint32_t* dst, int n, uint32_t pixel);
 };
 
 const Kernels& scalarKernels();
 // Null when the CPU or the compiler lacks the instructions.
 const Kernels* sse2Kernels();
 const Kernels* avx2Kernels();
+const Kernels* neonKernels();
 
 // Any pair of factors: dst = min(255, src * f + dst * g) per channel, factors in 0..255.
 void blendGeneral(const uint32_t* src, uint32_t* dst, int n, BlendFactor srcFactor, BlendFactor dstFactor);
@@ -60,5 +72,8 @@ void overScalar(const uint32_t* src, uint32_t* dst, int n);
 void alphaOverScalar(const uint32_t* src, uint32_t* dst, int n);
 void addScalar(const uint32_t* src, uint32_t* dst, int n);
 void eraseScalar(const uint32_t* src, uint32_t* dst, int n);
+void filterRowScalar(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n, uint16_t* out);
+void combineRowsScalar(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t* out);
+void fillScalar(uint32_t* dst, int n, uint32_t pixel);
 
 }  // namespace gd::raster

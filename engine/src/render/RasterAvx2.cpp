@@ -35,6 +35,43 @@ GD_AVX2 inline __m256i loadu(const uint32_t* p) {
 }
 GD_AVX2 inline void storeu(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
+// The first n of eight lanes (0 < n < 8), for the pixels left after whole vectors.
+GD_AVX2 inline __m256i firstLanes(int n) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+GD_AVX2 inline __m256i loadFirst(const uint32_t* p, __m256i mask) {
+  return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask);
+}
+GD_AVX2 inline void storeFirst(uint32_t* p, __m256i mask, __m256i v) {
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v);
+}
+
+// The blends on one vector of source and destination pixels; the shortcuts of the loops below
+// give the same bytes.
+GD_AVX2 inline __m256i overVector(__m256i s, __m256i d) {
+  const __m256i zero = _mm256_setzero_si256(), ff = _mm256_set1_epi16(255);
+  __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(ff, alphaLo(s))));
+  __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(ff, alphaHi(s))));
+  return _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi));
+}
+GD_AVX2 inline __m256i alphaOverVector(__m256i s, __m256i d) {
+  const __m256i zero = _mm256_setzero_si256(), ff = _mm256_set1_epi16(255);
+  __m256i aLo = alphaLo(s), aHi = alphaHi(s);
+  __m256i lo =
+      _mm256_add_epi16(div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), aLo)),
+                       div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(ff, aLo))));
+  __m256i hi =
+      _mm256_add_epi16(div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), aHi)),
+                       div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(ff, aHi))));
+  return _mm256_packus_epi16(lo, hi);
+}
+GD_AVX2 inline __m256i eraseVector(__m256i s, __m256i d) {
+  const __m256i zero = _mm256_setzero_si256(), ff = _mm256_set1_epi16(255);
+  __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(ff, alphaLo(s))));
+  __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(ff, alphaHi(s))));
+  return _mm256_packus_epi16(lo, hi);
+}
+
 GD_AVX2 void bilinearGatherAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
                                 uint32_t* out) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -293,7 +330,6 @@ GD_AVX2 void modulateAvx2(uint32_t* px, int n, uint32_t color) {
 }
 
 GD_AVX2 void overAvx2(const uint32_t* src, uint32_t* dst, int n) {
-  const __m256i zero = _mm256_setzero_si256(), ff = _mm256_set1_epi16(255);
   const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xff000000u));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -303,56 +339,122 @@ GD_AVX2 void overAvx2(const uint32_t* src, uint32_t* dst, int n) {
       storeu(dst + i, s);
       continue;
     }
-    __m256i d = loadu(dst + i);
-    __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(ff, alphaLo(s))));
-    __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(ff, alphaHi(s))));
-    storeu(dst + i, _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi)));
+    storeu(dst + i, overVector(s, loadu(dst + i)));
   }
-  overScalar(src + i, dst + i, n - i);
+  if (i < n) {
+    __m256i m = firstLanes(n - i);
+    storeFirst(dst + i, m, overVector(loadFirst(src + i, m), loadFirst(dst + i, m)));
+  }
 }
 
 GD_AVX2 void alphaOverAvx2(const uint32_t* src, uint32_t* dst, int n) {
-  const __m256i zero = _mm256_setzero_si256(), ff = _mm256_set1_epi16(255);
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    __m256i s = loadu(src + i), d = loadu(dst + i);
-    __m256i aLo = alphaLo(s), aHi = alphaHi(s);
-    __m256i lo = _mm256_add_epi16(
-        div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), aLo)),
-        div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(ff, aLo))));
-    __m256i hi = _mm256_add_epi16(
-        div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), aHi)),
-        div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(ff, aHi))));
-    storeu(dst + i, _mm256_packus_epi16(lo, hi));
+  for (; i + 8 <= n; i += 8) storeu(dst + i, alphaOverVector(loadu(src + i), loadu(dst + i)));
+  if (i < n) {
+    __m256i m = firstLanes(n - i);
+    storeFirst(dst + i, m, alphaOverVector(loadFirst(src + i, m), loadFirst(dst + i, m)));
   }
-  alphaOverScalar(src + i, dst + i, n - i);
 }
 
 GD_AVX2 void addAvx2(const uint32_t* src, uint32_t* dst, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) storeu(dst + i, _mm256_adds_epu8(loadu(src + i), loadu(dst + i)));
-  addScalar(src + i, dst + i, n - i);
+  if (i < n) {
+    __m256i m = firstLanes(n - i);
+    storeFirst(dst + i, m, _mm256_adds_epu8(loadFirst(src + i, m), loadFirst(dst + i, m)));
+  }
 }
 
 GD_AVX2 void eraseAvx2(const uint32_t* src, uint32_t* dst, int n) {
-  const __m256i zero = _mm256_setzero_si256(), ff = _mm256_set1_epi16(255);
   const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xff000000u));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     __m256i s = loadu(src + i);
     if (_mm256_testz_si256(s, alphaMask)) continue;
-    __m256i d = loadu(dst + i);
-    __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(ff, alphaLo(s))));
-    __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(ff, alphaHi(s))));
-    storeu(dst + i, _mm256_packus_epi16(lo, hi));
+    storeu(dst + i, eraseVector(s, loadu(dst + i)));
   }
-  eraseScalar(src + i, dst + i, n - i);
+  if (i < n) {
+    __m256i m = firstLanes(n - i);
+    storeFirst(dst + i, m, eraseVector(loadFirst(src + i, m), loadFirst(dst + i, m)));
+  }
+}
+
+// Four texel pairs, two per 128-bit lane.
+GD_AVX2 inline __m256i texelPairs(const uint32_t* row, const int32_t* index) {
+  __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[0]));
+  __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[2]));
+  lo = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(row + index[1])));
+  hi = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(hi), reinterpret_cast<const double*>(row + index[3])));
+  return _mm256_set_m128i(hi, lo);
+}
+
+GD_AVX2 void filterRowAvx2(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n,
+                           uint16_t* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  // Bytes of a pair (a0 a1 a2 a3 b0 b1 b2 b3) as (a0 b0 a1 b1 ...), ready for multiply-add.
+  const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1,
+                                              5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+  const __m256i spread0 = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2),
+                spread1 = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+  const __m256i spread2 = _mm256_setr_epi32(4, 4, 4, 4, 6, 6, 6, 6),
+                spread3 = _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7);
+  for (int i = 0; i < n; i += 8) {
+    __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + i));
+    __m256i a = _mm256_shuffle_epi8(texelPairs(row, index + i), interleave);
+    __m256i b = _mm256_shuffle_epi8(texelPairs(row, index + i + 4), interleave);
+    // Lane 0 holds pixels 0 and 1, lane 1 pixels 2 and 3, so the packs come out in pixel order.
+    __m256i a0 = _mm256_madd_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_permutevar8x32_epi32(w, spread0));
+    __m256i a1 = _mm256_madd_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_permutevar8x32_epi32(w, spread1));
+    __m256i b0 = _mm256_madd_epi16(_mm256_unpacklo_epi8(b, zero), _mm256_permutevar8x32_epi32(w, spread2));
+    __m256i b1 = _mm256_madd_epi16(_mm256_unpackhi_epi8(b, zero), _mm256_permutevar8x32_epi32(w, spread3));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), _mm256_packs_epi32(a0, a1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 16), _mm256_packs_epi32(b0, b1));
+  }
+}
+
+// Four pixels of a combine: lane 0 gives pixels 0 and 1, lane 1 pixels 2 and 3.
+GD_AVX2 inline __m256i combineFour(const uint16_t* top, const uint16_t* bottom, __m256i w) {
+  const __m256i round = _mm256_set1_epi32(8192);
+  __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top));
+  __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom));
+  __m256i lo =
+      _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(t, b), w), round), 14);
+  __m256i hi =
+      _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(t, b), w), round), 14);
+  return _mm256_packs_epi32(lo, hi);
+}
+
+GD_AVX2 void combineRowsAvx2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t* out) {
+  const __m256i w = _mm256_set1_epi32((128 - fy) | (fy << 16));
+  for (int i = 0; i < n; i += 8) {
+    const __m256i* t = reinterpret_cast<const __m256i*>(top + 4 * i);
+    const __m256i* b = reinterpret_cast<const __m256i*>(bottom + 4 * i);
+    __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(t), _mm256_loadu_si256(t + 1)),
+                                  _mm256_or_si256(_mm256_loadu_si256(b), _mm256_loadu_si256(b + 1)));
+    // Transparent texels filter to nothing.
+    if (_mm256_testz_si256(any, any)) {
+      storeu(out + i, _mm256_setzero_si256());
+      continue;
+    }
+    // Bytes come out as pixels 0 1 4 5 | 2 3 6 7; the permute puts them in order.
+    __m256i r = _mm256_packus_epi16(combineFour(top + 4 * i, bottom + 4 * i, w),
+                                    combineFour(top + 4 * i + 16, bottom + 4 * i + 16, w));
+    storeu(out + i, _mm256_permute4x64_epi64(r, 0xD8));
+  }
+}
+
+GD_AVX2 void fillAvx2(uint32_t* dst, int n, uint32_t pixel) {
+  const __m256i v = _mm256_set1_epi32(int32_t(pixel));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) storeu(dst + i, v);
+  fillScalar(dst + i, n - i, pixel);
 }
 
 }  // namespace
 
 const Kernels* avx2Kernels() {
-  static constexpr Kernels kernels{bilinearAvx2, modulateAvx2, overAvx2, alphaOverAvx2, addAvx2, eraseAvx2};
+  static constexpr Kernels kernels{bilinearAvx2, modulateAvx2,  overAvx2,        alphaOverAvx2, addAvx2,
+                                   eraseAvx2,    filterRowAvx2, combineRowsAvx2, fillAvx2};
   if (!__builtin_cpu_supports("avx2")) return nullptr;
   return &kernels;
 }

@@ -111,6 +111,25 @@ void eraseScalar(const uint32_t* src, uint32_t* dst, int n) {
   }
 }
 
+void filterRowScalar(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n,
+                     uint16_t* out) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t a = row[index[i]], b = row[index[i] + 1], wa = weight[i] & 0xffffu, wb = weight[i] >> 16;
+    for (int c = 0; c < 4; ++c) out[4 * i + c] = uint16_t(channel(a, 8 * c) * wa + channel(b, 8 * c) * wb);
+  }
+}
+
+void combineRowsScalar(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t* out) {
+  uint32_t wt = uint32_t(128 - fy), wb = uint32_t(fy);
+  for (int i = 0; i < n; ++i) {
+    uint32_t r = 0;
+    for (int c = 0; c < 4; ++c) r |= ((top[4 * i + c] * wt + bottom[4 * i + c] * wb + 8192) >> 14) << (8 * c);
+    out[i] = r;
+  }
+}
+
+void fillScalar(uint32_t* dst, int n, uint32_t pixel) { std::fill(dst, dst + n, pixel); }
+
 void blendGeneral(const uint32_t* src, uint32_t* dst, int n, BlendFactor srcFactor, BlendFactor dstFactor) {
   for (int i = 0; i < n; ++i) {
     uint32_t s = src[i], d = dst[i], r = 0;
@@ -124,8 +143,9 @@ void blendGeneral(const uint32_t* src, uint32_t* dst, int n, BlendFactor srcFact
 }
 
 const Kernels& scalarKernels() {
-  static constexpr Kernels kernels{bilinearScalar,  modulateScalar, overScalar,
-                                   alphaOverScalar, addScalar,      eraseScalar};
+  static constexpr Kernels kernels{bilinearScalar,  modulateScalar,    overScalar,
+                                   alphaOverScalar, addScalar,         eraseScalar,
+                                   filterRowScalar, combineRowsScalar, fillScalar};
   return kernels;
 }
 

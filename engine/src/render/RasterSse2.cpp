@@ -139,10 +139,51 @@ GD_SSE2 void eraseSse2(const uint32_t* src, uint32_t* dst, int n) {
   eraseScalar(src + i, dst + i, n - i);
 }
 
+GD_SSE2 void filterRowSse2(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n,
+                           uint16_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  for (int i = 0; i < n; i += 2) {
+    // Each pixel's texel pair as eight words, times (128 - fx) x 4 and fx x 4; the halves then add.
+    __m128i p0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i])), zero);
+    __m128i p1 =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i + 1])), zero);
+    __m128i w0 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight[i])), 0x00), 0x55);
+    __m128i w1 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight[i + 1])), 0x00), 0x55);
+    __m128i m0 = _mm_mullo_epi16(p0, w0), m1 = _mm_mullo_epi16(p1, w1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i),
+                     _mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)));
+  }
+}
+
+// Two pixels of a combine as eight words.
+GD_SSE2 inline __m128i combineTwo(const uint16_t* top, const uint16_t* bottom, __m128i w) {
+  const __m128i round = _mm_set1_epi32(8192);
+  __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
+  __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
+  __m128i lo = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), w), round), 14);
+  __m128i hi = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t, b), w), round), 14);
+  return _mm_packs_epi32(lo, hi);
+}
+
+GD_SSE2 void combineRowsSse2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t* out) {
+  const __m128i w = _mm_set1_epi32((128 - fy) | (fy << 16));
+  for (int i = 0; i < n; i += 4)
+    storeu(out + i, _mm_packus_epi16(combineTwo(top + 4 * i, bottom + 4 * i, w),
+                                     combineTwo(top + 4 * i + 8, bottom + 4 * i + 8, w)));
+}
+
+GD_SSE2 void fillSse2(uint32_t* dst, int n, uint32_t pixel) {
+  const __m128i v = _mm_set1_epi32(int32_t(pixel));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) storeu(dst + i, v);
+  fillScalar(dst + i, n - i, pixel);
+}
+
 }  // namespace
 
 const Kernels* sse2Kernels() {
-  static constexpr Kernels kernels{bilinearSse2, modulateSse2, overSse2, alphaOverSse2, addSse2, eraseSse2};
+  static constexpr Kernels kernels{bilinearSse2, modulateSse2,  overSse2,        alphaOverSse2, addSse2,
+                                   eraseSse2,    filterRowSse2, combineRowsSse2, fillSse2};
   if (!__builtin_cpu_supports("sse2")) return nullptr;
   return &kernels;
 }

@@ -41,13 +41,24 @@ struct DrawCmd {
   BlendFactor srcFactor = BlendFactor::One, dstFactor = BlendFactor::OneMinusSrcAlpha;
   bool copy = false;
   int copyDirX = 1, copyOffX = 0, copyDirY = 1, copyOffY = 0;
+  // Along a target row the texel row stays put (dv is zero), and the region is at least two
+  // texels each way: filtered a texel row at a time, then between rows.
+  bool separable = false;
+  // Along a target row the texel column stays put instead (a quarter turn): filtered along the
+  // column pair each target row crosses, then between its entries.
+  bool transposed = false;
+  // Exactly axis-aligned or turned a quarter: every row of the quad has the same span.
+  bool straight = false;
+  // The target's pending clear, filled a row at a time just before this quad draws on the row.
+  bool clearFirst = false;
+  uint32_t clearPixel = 0;
 };
 
 struct ClipBox {
   int x0, y0, x1, y1;
 };
 
-int32_t toFixed(double v) {
+inline int32_t toFixed(double v) {
   v = std::clamp(v * 65536.0, -1073741824.0, 1073741824.0);
   return int32_t(v < 0 ? v - 0.5 : v + 0.5);
 }
@@ -150,6 +161,11 @@ bool prepare(const Quad& q, const ClipBox& clip, DrawCmd& cmd) {
       cmd.copyOffY = d > 0 ? -oy : oy - 1;
     }
   }
+  bool pairs = s.right > s.left && s.bottom > s.top;
+  cmd.separable = pairs && cmd.dv == 0;
+  cmd.transposed = pairs && cmd.du == 0 && !cmd.separable;
+  cmd.straight = (b == 0 && c == 0) || (a == 0 && d == 0);
+  cmd.clearFirst = false;
   cmd.hold = nullptr;
   return true;
 }
@@ -228,7 +244,7 @@ struct SpanStart {
   int32_t u, v;
 };
 
-SpanStart spanStart(const DrawCmd& c, int y, int xs) {
+inline SpanStart spanStart(const DrawCmd& c, int y, int xs) {
   double px = xs + 0.5, yc = y + 0.5;
   return {xs, toFixed(c.ia * px + c.ic * yc + c.itx - 0.5), toFixed(c.ib * px + c.id * yc + c.ity - 0.5)};
 }
@@ -247,15 +263,167 @@ void filterSpan(const DrawCmd& c, const raster::Kernels& k, SpanStart start, int
   }
 }
 
+// One axis of the sampled region: the clamp of its fixed-point coordinates and its texels.
+struct Axis {
+  int32_t min, max;
+  int first, last;
+};
+
+Axis axisU(const raster::Sampler& s) { return {s.minU, s.maxU, s.left, s.right}; }
+Axis axisV(const raster::Sampler& s) { return {s.minV, s.maxV, s.top, s.bottom}; }
+
+// Where the texel pairs come from: lines of texels along the target row's direction, line
+// `line` starting at texels + (line - lineOrigin) * stride with texel t at t - origin.
+struct Lines {
+  const uint32_t* texels;
+  int stride, origin, lineOrigin;
+};
+
+// Separable filtering for one call of drawRows. The bilinear sum is one exact integer whatever
+// the order, so texels are first filtered along the lines that the target row follows (rows of
+// the texture, or its columns for a quarter turn) with per-pixel tables, and then between the
+// two lines each target row falls between. Consecutive target rows mostly need the same lines,
+// so each line is filtered about once.
+struct SeparableRows {
+  std::vector<int32_t> index;
+  std::vector<uint32_t> weight;
+  std::vector<uint16_t> rows[2];
+  int rowOf[2] = {-1, -1};
+  int xs = 0, xe = -1;
+  int32_t start = 0;
+  std::vector<uint32_t> turned;  // a quarter-turned quad's texel columns as rows
+
+  void reset() {
+    xe = -1;
+    rowOf[0] = rowOf[1] = -1;
+  }
+
+  // Tables for the span [xs, xe) whose along-row coordinate starts at `from` and steps by
+  // `step`: the first texel of each pixel's pair and its (128 - f, f) weights, clamped and
+  // stepped exactly as the bilinear kernels do.
+  void build(int spanXs, int spanXe, int32_t from, int32_t step, const Axis& along, int origin) {
+    xs = spanXs;
+    xe = spanXe;
+    start = from;
+    int n = xe - xs, padded = (n + 7) & ~7;
+    index.resize(size_t(padded));
+    weight.resize(size_t(padded));
+    for (int i = 0; i < padded; ++i) {
+      int32_t t = int32_t(uint32_t(from) + uint32_t(std::min(i, n - 1)) * uint32_t(step));
+      t = std::clamp(t, along.min, along.max);
+      int it = std::min(t >> raster::kFixedShift, along.last - 1);
+      uint32_t f = uint32_t(t - (it << raster::kFixedShift)) >> 9;
+      index[size_t(i)] = it - origin;
+      weight[size_t(i)] = (128 - f) | (f << 16);
+    }
+    for (auto& r : rows) r.resize(size_t(padded) * 4);
+    rowOf[0] = rowOf[1] = -1;
+  }
+
+  // Line `line` filtered; `keep` is a line that must stay cached.
+  const uint16_t* filtered(const Lines& lines, const raster::Kernels& k, int line, int keep) {
+    for (int i = 0; i < 2; ++i)
+      if (rowOf[i] == line) return rows[i].data();
+    int slot = rowOf[0] == keep ? 1 : 0;
+    k.filterRow(lines.texels + std::ptrdiff_t(line - lines.lineOrigin) * lines.stride, index.data(),
+                weight.data(), xe - xs, rows[slot].data());
+    rowOf[slot] = line;
+    return rows[slot].data();
+  }
+
+  void span(const DrawCmd& c, const raster::Kernels& k, const Lines& lines, int32_t alongStart,
+            int32_t alongStep, const Axis& along, int32_t across, const Axis& acrossAxis, int spanXs,
+            int spanXe, uint32_t* dstRow, uint32_t* scratch) {
+    if (spanXs != xs || spanXe != xe || alongStart != start)
+      build(spanXs, spanXe, alongStart, alongStep, along, lines.origin);
+    int32_t t = std::clamp(across, acrossAxis.min, acrossAxis.max);
+    int line = std::min(t >> raster::kFixedShift, acrossAxis.last - 1);
+    int f = (t - (line << raster::kFixedShift)) >> 9;
+    const uint16_t* first = filtered(lines, k, line, line + 1);
+    const uint16_t* second = filtered(lines, k, line + 1, line);
+    for (int x = xs; x < xe; x += raster::kChunk) {
+      int n = std::min(raster::kChunk, xe - x), o = x - xs;
+      k.combineRows(first + 4 * o, second + 4 * o, f, n, scratch);
+      if (c.modulate) k.modulate(scratch, n, c.color);
+      blendSpan(c, k, scratch, dstRow + x, n);
+    }
+  }
+
+  // The texel columns rows [y0, y1) of a quarter-turned quad reach, as rows of `turned`.
+  Lines turnColumns(const DrawCmd& c, int y0, int y1, int spanXs) {
+    const raster::Sampler& s = c.sampler;
+    auto column = [&](int y) {
+      int32_t u = std::clamp(spanStart(c, y, spanXs).u, s.minU, s.maxU);
+      return std::min(u >> raster::kFixedShift, s.right - 1);
+    };
+    // A turn that is a quarter only to within the fixed-point step may reach a column more.
+    int a = column(y0), b = column(y1 - 1);
+    int c0 = std::max(s.left, std::min(a, b) - 1), c1 = std::min(s.right, std::max(a, b) + 2);
+    int width = s.bottom - s.top + 1;
+    turned.resize(size_t(width) * size_t(c1 - c0 + 1));
+    for (int row = s.top; row <= s.bottom; ++row) {
+      const uint32_t* src = s.texels + std::ptrdiff_t(row) * s.stride;
+      for (int col = c0; col <= c1; ++col)
+        turned[size_t(col - c0) * size_t(width) + size_t(row - s.top)] = src[col];
+    }
+    turnedFirst = c0;
+    turnedLast = c1;
+    return {turned.data(), width, s.top, c0};
+  }
+  int turnedFirst = 0, turnedLast = -1;
+};
+
+thread_local SeparableRows separableRows;
+
+// Whether the quarter-turned copy holds the two texel columns this row falls between, making it
+// on the row first needing it.
+bool turnedHolds(const DrawCmd& c, SeparableRows& sr, SpanStart start, bool& turned, Lines& lines, int y,
+                 int y1, int xs) {
+  if (!turned) {
+    lines = sr.turnColumns(c, y, std::min(y1, c.y1), xs);
+    turned = true;
+  }
+  const raster::Sampler& s = c.sampler;
+  int col = std::min(std::clamp(start.u, s.minU, s.maxU) >> raster::kFixedShift, s.right - 1);
+  return col >= sr.turnedFirst && col + 1 <= sr.turnedLast;
+}
+
 void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::Kernels& k) {
   uint32_t scratch[raster::kChunk + 8];
   int y0 = std::max(yBegin, c.y0), y1 = std::min(yEnd, c.y1);
-  int xs, xe;
+  if (c.clearFirst) {
+    // Every row of the band gets the clear, those the quad misses included.
+    y0 = std::max(yBegin, 0);
+    y1 = std::min(yEnd, dst.height());
+  }
+  SeparableRows& sr = separableRows;
+  if (c.separable || c.transposed) sr.reset();
+  Lines lines{c.sampler.texels, c.sampler.stride, 0, 0};
+  bool turned = false;
+  int xs = 0, xe = 0;
+  bool spanKnown = false;
   for (int y = y0; y < y1; ++y) {
-    if (!rowSpan(c, y, &xs, &xe)) continue;
     uint32_t* dstRow = dst.row(y);
+    if (c.clearFirst) {
+      k.fill(dstRow, dst.width(), c.clearPixel);
+      if (y < c.y0 || y >= c.y1) continue;
+    }
+    // Straight side edges give every row the same span.
+    if (!(c.straight && spanKnown)) {
+      spanKnown = rowSpan(c, y, &xs, &xe);
+      if (!spanKnown) continue;
+    }
     if (c.copy && copySpan(c, k, y, xs, xe, dstRow, scratch)) continue;
-    filterSpan(c, k, spanStart(c, y, xs), xs, xe, dstRow, scratch);
+    SpanStart start = spanStart(c, y, xs);
+    if (c.separable) {
+      sr.span(c, k, lines, start.u, c.du, axisU(c.sampler), start.v, axisV(c.sampler), xs, xe, dstRow,
+              scratch);
+    } else if (c.transposed && turnedHolds(c, sr, start, turned, lines, y, y1, xs)) {
+      sr.span(c, k, lines, start.v, c.dv, axisV(c.sampler), start.u, axisU(c.sampler), xs, xe, dstRow,
+              scratch);
+    } else {
+      filterSpan(c, k, start, xs, xe, dstRow, scratch);
+    }
   }
 }
 
@@ -275,23 +443,119 @@ void drawBand(void* context, int band, int bands) {
   int period = kStripRows * bands;
   for (size_t i = 0; i < job.count; ++i) {
     const DrawCmd& c = job.cmds[i];
-    int start = c.y0 - c.y0 % period + band * kStripRows;
-    for (int y = start; y < c.y1; y += period) drawRows(c, *job.target, y, y + kStripRows, *job.kernels);
+    int first = c.clearFirst ? 0 : c.y0, end = c.clearFirst ? job.target->height() : c.y1;
+    int start = first - first % period + band * kStripRows;
+    for (int y = start; y < end; y += period) drawRows(c, *job.target, y, y + kStripRows, *job.kernels);
   }
 }
 
 struct FillJob {
   Image* target;
   uint32_t pixel;
+  const raster::Kernels* kernels;
 };
 
 void fillBand(void* context, int band, int bands) {
   const FillJob& job = *static_cast<const FillJob*>(context);
   int h = job.target->height();
   int yBegin = int(int64_t(h) * band / bands), yEnd = int(int64_t(h) * (band + 1) / bands);
-  if (yBegin < yEnd)
-    std::fill(job.target->row(yBegin), job.target->row(yBegin) + size_t(yEnd - yBegin) * job.target->width(),
-              job.pixel);
+  for (int y = yBegin; y < yEnd; ++y) job.kernels->fill(job.target->row(y), job.target->width(), job.pixel);
+}
+
+// The frame buffer as a clear and the quad drawn first after it left it, with what it was
+// drawn from. When the next frame starts with the same clear and the same large quad of the
+// same texels (a still background), copying the frame back gives the same bytes at a fraction
+// of the cost of filtering it again.
+struct Backdrop {
+  bool seen = false;    // the key below is that of the last frame's first quad
+  bool stored = false;  // and `frame` holds what it drew
+  const Image* target = nullptr;
+  int width = 0, height = 0;
+  uint32_t clearPixel = 0;
+  Quad quad;
+  ClipBox clip{};
+  raster::Sampler sampler;
+  std::vector<uint32_t> texels, frame;
+
+  static bool sameQuad(const Quad& a, const Quad& b) {
+    const Affine &m = a.texelToTarget, &n = b.texelToTarget;
+    return a.image == b.image && a.texels == b.texels && a.color == b.color && a.blend == b.blend &&
+           m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty;
+  }
+
+  // The part of the sampled region the quad's pixels can reach: the texel coordinates of the
+  // corners of its box of pixel centres, two texels wider each way for the fixed-point steps.
+  static raster::Sampler reachable(const DrawCmd& c) {
+    raster::Sampler s = c.sampler;
+    double umin = 1e300, umax = -1e300, vmin = 1e300, vmax = -1e300;
+    for (double px : {c.x0 + 0.5, c.x1 - 0.5})
+      for (double py : {c.y0 + 0.5, c.y1 - 0.5}) {
+        double u = c.ia * px + c.ic * py + c.itx - 0.5, v = c.ib * px + c.id * py + c.ity - 0.5;
+        umin = std::min(umin, u);
+        umax = std::max(umax, u);
+        vmin = std::min(vmin, v);
+        vmax = std::max(vmax, v);
+      }
+    auto clampTo = [](double t, int lo, int hi) { return int(std::clamp(t, double(lo), double(hi))); };
+    s.left = clampTo(std::floor(umin) - 2, c.sampler.left, c.sampler.right);
+    s.right = clampTo(std::floor(umax) + 3, c.sampler.left, c.sampler.right);
+    s.top = clampTo(std::floor(vmin) - 2, c.sampler.top, c.sampler.bottom);
+    s.bottom = clampTo(std::floor(vmax) + 3, c.sampler.top, c.sampler.bottom);
+    return s;
+  }
+
+  // The texels of a region, row after row.
+  static void regionTexels(const raster::Sampler& s, std::vector<uint32_t>& out) {
+    size_t w = size_t(s.right - s.left + 1);
+    out.resize(w * size_t(s.bottom - s.top + 1));
+    for (int y = s.top; y <= s.bottom; ++y)
+      std::memcpy(out.data() + size_t(y - s.top) * w, s.texels + std::ptrdiff_t(y) * s.stride + s.left,
+                  w * sizeof(uint32_t));
+  }
+
+  bool sameTexels(const raster::Sampler& s) const {
+    if (s.left != sampler.left || s.right != sampler.right || s.top != sampler.top ||
+        s.bottom != sampler.bottom)
+      return false;
+    size_t w = size_t(s.right - s.left + 1);
+    for (int y = s.top; y <= s.bottom; ++y)
+      if (std::memcmp(texels.data() + size_t(y - s.top) * w, s.texels + std::ptrdiff_t(y) * s.stride + s.left,
+                      w * sizeof(uint32_t)) != 0)
+        return false;
+    return true;
+  }
+
+  // Whether `cmd`, drawn from `quad` after a clear, repeats the last frame's first quad.
+  bool matches(const Image& dst, uint32_t pixel, const Quad& q, const ClipBox& c, const DrawCmd& cmd) const {
+    return seen && target == &dst && width == dst.width() && height == dst.height() && clearPixel == pixel &&
+           sameQuad(quad, q) && clip.x0 == c.x0 && clip.x1 == c.x1 && clip.y0 == c.y0 && clip.y1 == c.y1 &&
+           sameTexels(reachable(cmd));
+  }
+
+  void remember(const Image& dst, uint32_t pixel, const Quad& q, const ClipBox& c, const DrawCmd& cmd) {
+    seen = true;
+    stored = false;
+    target = &dst;
+    width = dst.width();
+    height = dst.height();
+    clearPixel = pixel;
+    quad = q;
+    clip = c;
+    sampler = reachable(cmd);
+    regionTexels(sampler, texels);
+  }
+};
+
+struct CopyJob {
+  const uint32_t* from;
+  Image* to;
+};
+
+void copyBand(void* context, int band, int bands) {
+  const CopyJob& job = *static_cast<const CopyJob*>(context);
+  size_t n = size_t(job.to->width()) * job.to->height();
+  size_t begin = n * size_t(band) / size_t(bands), end = n * size_t(band + 1) / size_t(bands);
+  std::memcpy(job.to->data() + begin, job.from + begin, (end - begin) * sizeof(uint32_t));
 }
 
 uint8_t unitToByte(float v) {
@@ -311,6 +575,11 @@ struct Renderer::State {
   const raster::Kernels* kernels = &raster::scalarKernels();
   std::vector<DrawCmd> queue;
   Image* queueTarget = nullptr;
+  bool fastPaths = true;
+  // A clear not yet filled: the next quad drawn on its target fills it row by row.
+  Image* clearTarget = nullptr;
+  uint32_t clearPixel = 0;
+  Backdrop backdrop;
 
   void flush() {
     if (queue.empty()) return;
@@ -318,6 +587,45 @@ struct Renderer::State {
     pool.run(drawBand, &job);
     queue.clear();
     queueTarget = nullptr;
+  }
+
+  // Draws the first quad after a clear of `dst`, one covering the whole target, or copies
+  // back what it drew last frame.
+  void drawBackdrop(Image& dst, const Quad& quad, const ClipBox& clip, DrawCmd& cmd) {
+    uint32_t pixel = clearPixel;
+    flush();
+    clearTarget = nullptr;
+    Backdrop& b = backdrop;
+    bool repeated = b.matches(dst, pixel, quad, clip, cmd);
+    if (repeated && b.stored) {
+      CopyJob job{b.frame.data(), &dst};
+      pool.run(copyBand, &job);
+      return;
+    }
+    if (!repeated) b.remember(dst, pixel, quad, clip, cmd);
+    cmd.clearFirst = true;
+    cmd.clearPixel = pixel;
+    // Drawn before this returns, so the image needs no hold.
+    if (threads == 1) {
+      drawRows(cmd, dst, 0, dst.height(), *kernels);
+    } else {
+      BandJob job{&cmd, 1, &dst, kernels};
+      pool.run(drawBand, &job);
+    }
+    if (repeated) {
+      // The same first quad twice in a row: most likely a still background; keep its frame.
+      b.frame.assign(dst.data(), dst.data() + size_t(dst.width()) * dst.height());
+      b.stored = true;
+    }
+  }
+
+  // Queued quads drawn and a pending clear filled: the targets hold their final bytes.
+  void settle() {
+    flush();
+    if (!clearTarget) return;
+    FillJob job{clearTarget, clearPixel, kernels};
+    clearTarget = nullptr;
+    pool.run(fillBand, &job);
   }
 };
 
@@ -340,6 +648,8 @@ const raster::Kernels* kernelsFor(Renderer::SimdLevel level) {
       return raster::sse2Kernels();
     case Renderer::SimdLevel::Avx2:
       return raster::avx2Kernels();
+    case Renderer::SimdLevel::Neon:
+      return raster::neonKernels();
   }
   return nullptr;
 }
@@ -349,13 +659,13 @@ const raster::Kernels* kernelsFor(Renderer::SimdLevel level) {
 bool Renderer::simdLevelSupported(SimdLevel level) { return kernelsFor(level) != nullptr; }
 
 Renderer::SimdLevel Renderer::bestSimdLevel() {
-  for (SimdLevel level : {SimdLevel::Avx2, SimdLevel::Sse2})
+  for (SimdLevel level : {SimdLevel::Avx2, SimdLevel::Sse2, SimdLevel::Neon})
     if (simdLevelSupported(level)) return level;
   return SimdLevel::Scalar;
 }
 
 void Renderer::setSimdLevel(SimdLevel level) {
-  while (!simdLevelSupported(level)) level = SimdLevel(int(level) - 1);
+  if (!simdLevelSupported(level)) level = bestSimdLevel();
   if (level == state_->level && state_->kernels == kernelsFor(level)) return;
   state_->flush();
   state_->kernels = kernelsFor(level);
@@ -365,26 +675,26 @@ void Renderer::setSimdLevel(SimdLevel level) {
 Renderer::SimdLevel Renderer::simdLevel() const { return state_->level; }
 
 void Renderer::beginFrame(Image& frameBuffer, float pixelsPerPoint) {
-  state_->flush();
+  state_->settle();
   for (Target* t : targets_) delete t;
   targets_.clear();
   targets_.push_back(new Target{&frameBuffer, false, pixelsPerPoint});
 }
 
 void Renderer::endFrame() {
-  state_->flush();
+  state_->settle();
   for (Target* t : targets_) delete t;
   targets_.clear();
 }
 
 void Renderer::pushTarget(Image& target, bool rowsBottomUp, float pixelsPerPoint) {
-  state_->flush();
+  state_->settle();
   targets_.push_back(new Target{&target, rowsBottomUp, pixelsPerPoint});
 }
 
 void Renderer::popTarget() {
   if (targets_.empty()) return;
-  state_->flush();
+  state_->settle();
   delete targets_.back();
   targets_.pop_back();
 }
@@ -396,9 +706,10 @@ void Renderer::clear(Color4F color) {
   state_->flush();
   uint8_t a = unitToByte(color.a);
   auto premultiplied = [a](float v) { return uint8_t(raster::mul255(unitToByte(v), a)); };
-  FillJob job{targets_.back()->image,
-              Image::pack(premultiplied(color.r), premultiplied(color.g), premultiplied(color.b), a)};
-  state_->pool.run(fillBand, &job);
+  // Folded into the next quad's rows, so that the frame is written once instead of twice.
+  state_->clearTarget = targets_.back()->image;
+  state_->clearPixel = Image::pack(premultiplied(color.r), premultiplied(color.g), premultiplied(color.b), a);
+  if (!state_->fastPaths) state_->settle();
 }
 
 Affine Renderer::pointsToTarget() const {
@@ -430,9 +741,29 @@ void Renderer::drawQuad(const Quad& quad) {
     clip.y0 = int(std::clamp<int64_t>(by0, 0, dst.height()));
     clip.y1 = int(std::clamp<int64_t>(by1, 0, dst.height()));
   }
+  auto takeClear = [this, &dst](DrawCmd& cmd) {
+    cmd.separable = cmd.separable && state_->fastPaths;
+    cmd.transposed = cmd.transposed && state_->fastPaths;
+    cmd.straight = cmd.straight && state_->fastPaths;
+    if (state_->clearTarget != &dst) return;
+    cmd.clearFirst = true;
+    cmd.clearPixel = state_->clearPixel;
+    state_->clearTarget = nullptr;
+  };
+  if (state_->clearTarget == &dst && state_->fastPaths && targets_.size() == 1) {
+    DrawCmd cmd;
+    if (!prepare(quad, clip, cmd)) return;
+    // Only a quad over much of the frame is worth keeping a copy of the frame for.
+    if (int64_t(cmd.x1 - cmd.x0) * (cmd.y1 - cmd.y0) * 2 >= int64_t(dst.width()) * dst.height()) {
+      state_->drawBackdrop(dst, quad, clip, cmd);
+      return;
+    }
+  }
   if (state_->threads == 1) {
     DrawCmd cmd;
-    if (prepare(quad, clip, cmd)) drawRows(cmd, dst, 0, dst.height(), *state_->kernels);
+    if (!prepare(quad, clip, cmd)) return;
+    takeClear(cmd);
+    drawRows(cmd, dst, 0, dst.height(), *state_->kernels);
     return;
   }
   if (state_->queueTarget != &dst) state_->flush();
@@ -442,6 +773,7 @@ void Renderer::drawQuad(const Quad& quad) {
     state_->queue.pop_back();
     return;
   }
+  takeClear(cmd);
   state_->queueTarget = &dst;
   // An image nobody owns through a reference may be gone before the queue is drawn.
   if (quad.image->refCount() > 0) {
@@ -473,5 +805,12 @@ void Renderer::setThreadCount(int threads) {
 }
 
 int Renderer::threadCount() const { return state_->threads; }
+
+void Renderer::setFastPaths(bool on) {
+  state_->settle();
+  state_->fastPaths = on;
+}
+
+bool Renderer::fastPaths() const { return state_->fastPaths; }
 
 }  // namespace gd

@@ -1,6 +1,7 @@
 #include "gd/runtime/Director.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "gd/action/ActionManager.h"
@@ -104,6 +105,8 @@ void Director::reloadGraphics() {
 
 void Director::mainLoop(float dt) {
   if (ended_) return;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point start = Clock::now();
   if (!paused_) {
     if (resumed_) {
       // Time spent paused does not count: the first frame back is at most one frame long.
@@ -114,8 +117,13 @@ void Director::mainLoop(float dt) {
     scheduler_.tick(dt);
   }
   applySceneChange();
+  Clock::time_point updated = Clock::now();
+  timing_ = {std::chrono::duration<double>(updated - start).count(), 0};
   // While paused the last frame stays on show.
-  if (!ended_ && !paused_) drawScene();
+  if (!ended_ && !paused_) {
+    drawScene();
+    timing_.draw = std::chrono::duration<double>(Clock::now() - updated).count();
+  }
   ++frames_;
 }
 

@@ -1,5 +1,6 @@
-// Taps the title screen's link buttons when the activity class has no openURL: no exception
-// may reach Java and the game keeps running.
+// Runs the logo scenes (the jingle), the title screen (its music) and taps its link and music
+// buttons under an activity class with neither openURL nor any sound method: no exception may
+// reach Java and the game keeps running.
 import org.gumdrop.GameActivity;
 
 public class JvmNoLinkTest {
@@ -13,7 +14,7 @@ public class JvmNoLinkTest {
       System.out.println("FAIL the title screen did not come");
       System.exit(1);
     }
-    float[] buttons = {122, 320};
+    float[] buttons = {122, 320, 518, 518};
     for (float x : buttons) {
       GameActivity.nativeTouchesBegin(0, x, 800);
       GameActivity.nativeRender();
@@ -22,7 +23,11 @@ public class JvmNoLinkTest {
     }
     for (int i = 0; i < 10; i++) GameActivity.nativeRender();
     boolean ok = GameActivity.nativeSceneName().equals("PreMenu");
-    System.out.println(ok ? "ok   link taps without openURL do nothing" : "FAIL the game stopped");
-    System.exit(ok ? 0 : 1);
+    System.out.println(ok ? "ok   link and music taps without openURL or sound methods do nothing"
+                          : "FAIL the game stopped");
+    int handle = SoundProbe.playThenStop(GameActivity.class, "fire.mp3", true);
+    System.out.println(handle == 0 ? "ok   an effect the host cannot play has no handle"
+                                   : "FAIL an effect got the handle " + handle);
+    System.exit(ok && handle == 0 ? 0 : 1);
   }
 }

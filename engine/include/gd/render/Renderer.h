@@ -74,11 +74,18 @@ class Renderer {
 
   // Which span kernels draw. The default is the widest the CPU runs; every level gives the same
   // bytes, and a level the CPU lacks falls back to the widest it has.
-  enum class SimdLevel { Scalar, Sse2, Avx2 };
+  enum class SimdLevel { Scalar, Sse2, Avx2, Neon };
   void setSimdLevel(SimdLevel level);
   SimdLevel simdLevel() const;
   static bool simdLevelSupported(SimdLevel level);
   static SimdLevel bestSimdLevel();
+
+  // Shortcuts that give the same bytes as drawing every quad through the general per-pixel
+  // path: axis-aligned quads filtered along texel rows and then between them, and a clear
+  // filled row by row just before the next quad draws there. On by default; tests and
+  // benchmarks switch them off to compare.
+  void setFastPaths(bool on);
+  bool fastPaths() const;
 
   struct Target;
 

@@ -82,6 +82,12 @@ class Director {
   long frameCount() const { return frames_; }
   // dt of the last tick.
   float deltaTime() const { return dt_; }
+  // Wall-clock seconds the last mainLoop spent updating (tick and scene change) and drawing
+  // (zero when it drew nothing), for benchmarks.
+  struct FrameTiming {
+    double update = 0, draw = 0;
+  };
+  const FrameTiming& lastFrameTiming() const { return timing_; }
 
   void touchBegan(int id, Vec2 viewPoint);
   void touchMoved(int id, Vec2 viewPoint);
@@ -114,6 +120,7 @@ class Director {
   bool changePending_ = false;
   long frames_ = 0;
   float dt_ = 0;
+  FrameTiming timing_;
   std::unique_ptr<ActionManager> actions_;
   Scheduler scheduler_;
   TouchDispatcher touches_;

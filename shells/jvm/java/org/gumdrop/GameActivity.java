@@ -1,8 +1,10 @@
 // The Java side of the native library: the entry points a host calls on its rendering thread,
-// and openURL, the one method the game calls back. This host has no browser of its own: it
-// keeps the links it was asked to open, so whoever embeds it can open or inspect them.
+// and the static methods the game calls back: openURL for a link, and the sound methods. This
+// class stands in for a phone's activity: it has no browser and no speaker, so it keeps the
+// links and sound calls it was asked for, for whoever embeds it to act on or inspect.
 package org.gumdrop;
 
+import java.nio.ByteBuffer;
 import java.util.ArrayList;
 import java.util.List;
 
@@ -12,6 +14,10 @@ public class GameActivity {
   }
 
   private static final List<String> openedLinks = new ArrayList<>();
+  // Kept only while someone takes them, so a host that never does cannot run out of memory.
+  private static final int MAX_SOUND_CALLS = 10_000;
+  private static final List<String> soundCalls = new ArrayList<>();
+  private static int nextEffect = 1;
 
   // Called by the game when the player taps a store link.
   static void openURL(String url) {
@@ -29,11 +35,80 @@ public class GameActivity {
     }
   }
 
+  // The sound calls. File names are names in the application package ("music.mp3"); a phone
+  // host plays them from its own copy of the package.
+  static void playBackgroundMusic(String file, boolean loop) {
+    sound("playBackgroundMusic " + file + " " + loop);
+  }
+
+  static void stopBackgroundMusic() {
+    sound("stopBackgroundMusic");
+  }
+
+  static void pauseBackgroundMusic() {
+    sound("pauseBackgroundMusic");
+  }
+
+  static void resumeBackgroundMusic() {
+    sound("resumeBackgroundMusic");
+  }
+
+  // From 0 (silent) to 1.
+  static void setBackgroundMusicVolume(float volume) {
+    sound("setBackgroundMusicVolume " + volume);
+  }
+
+  static void preloadEffect(String file) {
+    sound("preloadEffect " + file);
+  }
+
+  // Returns the handle that stopEffect is later given; 0 would mean nothing plays.
+  static int playEffect(String file, boolean loop) {
+    synchronized (soundCalls) {
+      int handle = nextEffect++;
+      if (nextEffect <= 0) nextEffect = 1;
+      sound("playEffect " + file + " " + loop + " = " + handle);
+      return handle;
+    }
+  }
+
+  static void stopEffect(int handle) {
+    sound("stopEffect " + handle);
+  }
+
+  private static void sound(String call) {
+    synchronized (soundCalls) {
+      if (soundCalls.size() == MAX_SOUND_CALLS) soundCalls.remove(0);
+      soundCalls.add(call);
+    }
+  }
+
+  // The sound calls since the previous call, oldest first, as "method arguments" with
+  // " = handle" after playEffect.
+  public static List<String> takeSoundCalls() {
+    synchronized (soundCalls) {
+      List<String> calls = new ArrayList<>(soundCalls);
+      soundCalls.clear();
+      return calls;
+    }
+  }
+
   // The drawing surface was created, with its size in pixels; the first call starts the game.
   public static native void nativeInit(int width, int height);
 
   // One frame.
   public static native void nativeRender();
+
+  // Copies the last frame drawn into pixels, a direct buffer: width x height pixels of 4 bytes
+  // R, G, B, A (premultiplied alpha), rows top-down, each row rowBytes after the one before (0:
+  // width x 4). Returns false, and copies nothing, when no frame has been drawn yet or the
+  // buffer is not direct, too small or rowBytes is not a whole number of pixels of at least
+  // one row. The frame is the surface's size in pixels (nativeFrameWidth, nativeFrameHeight).
+  public static native boolean nativeCopyFrame(ByteBuffer pixels, int rowBytes);
+
+  public static native int nativeFrameWidth();
+
+  public static native int nativeFrameHeight();
 
   // One finger, in view pixels with the origin at the top-left corner.
   public static native void nativeTouchesBegin(int id, float x, float y);

@@ -1,4 +1,5 @@
-// An activity class without openURL: the game must then do nothing when a link is tapped.
+// An activity class without openURL or any sound method: the game must then do nothing when a
+// link is tapped or a sound is played.
 package org.gumdrop;
 
 public class GameActivity {

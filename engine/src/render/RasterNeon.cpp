@@ -1,0 +1,157 @@
+#include <algorithm>
+#include <cstddef>
+
+#include "render/Raster.h"
+
+#if defined(__aarch64__)
+#include <arm_neon.h>
+
+namespace gd::raster {
+
+namespace {
+
+// Exact x * y / 255 on 16-bit lanes holding products of two bytes, narrowed to bytes.
+inline uint8x8_t div255(uint16x8_t t) {
+  t = vaddq_u16(t, vdupq_n_u16(128));
+  return vshrn_n_u16(vsraq_n_u16(t, t, 8), 8);
+}
+
+inline uint8x16_t mul255(uint8x16_t a, uint8x16_t b) {
+  return vcombine_u8(div255(vmull_u8(vget_low_u8(a), vget_low_u8(b))),
+                     div255(vmull_u8(vget_high_u8(a), vget_high_u8(b))));
+}
+
+// Each pixel's alpha in all four of its bytes.
+inline uint8x16_t alphas(uint8x16_t p) {
+  return vreinterpretq_u8_u32(vmulq_n_u32(vshrq_n_u32(vreinterpretq_u32_u8(p), 24), 0x01010101u));
+}
+
+inline uint8x16_t load(const uint32_t* p) { return vreinterpretq_u8_u32(vld1q_u32(p)); }
+inline void store(uint32_t* p, uint8x16_t v) { vst1q_u32(p, vreinterpretq_u32_u8(v)); }
+
+// Eight bytes: four times a, then four times b.
+inline uint8x8_t pairWeights(uint32_t weight) {
+  uint64_t a = (weight & 0xffffu) * 0x01010101u, b = (weight >> 16) * 0x01010101u;
+  return vcreate_u8(a | (b << 32));
+}
+
+// One pixel from the texel pairs of its two rows, each (left, right): the vertical sums first,
+// then the horizontal pair; the bilinear sum is the same exact integer in either order.
+inline uint16x4_t filterQuad(const uint32_t* p, int stride, int fx, int fy) {
+  uint8x8_t top = vreinterpret_u8_u32(vld1_u32(p)), bottom = vreinterpret_u8_u32(vld1_u32(p + stride));
+  uint16x8_t v = vmlal_u8(vmull_u8(top, vdup_n_u8(uint8_t(128 - fy))), bottom, vdup_n_u8(uint8_t(fy)));
+  uint32x4_t r =
+      vmlal_n_u16(vmull_n_u16(vget_low_u16(v), uint16_t(128 - fx)), vget_high_u16(v), uint16_t(fx));
+  return vrshrn_n_u32(r, 14);
+}
+
+void bilinearNeon(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out) {
+  if (!(s.right > s.left && s.bottom > s.top)) {
+    bilinearScalar(s, u, v, du, dv, n, out);
+    return;
+  }
+  // Pairs of pixels; out has room for the odd one's partner.
+  for (int i = 0; i < n; i += 2) {
+    uint16x4_t px[2];
+    for (int j = 0; j < 2; ++j) {
+      int32_t su = std::clamp(int32_t(uint32_t(u) + uint32_t(i + j) * uint32_t(du)), s.minU, s.maxU);
+      int32_t sv = std::clamp(int32_t(uint32_t(v) + uint32_t(i + j) * uint32_t(dv)), s.minV, s.maxV);
+      int ix = std::min(su >> kFixedShift, s.right - 1), iy = std::min(sv >> kFixedShift, s.bottom - 1);
+      int fx = (su - (ix << kFixedShift)) >> 9, fy = (sv - (iy << kFixedShift)) >> 9;
+      px[j] = filterQuad(s.texels + std::ptrdiff_t(iy) * s.stride + ix, s.stride, fx, fy);
+    }
+    vst1_u32(out + i, vreinterpret_u32_u8(vmovn_u16(vcombine_u16(px[0], px[1]))));
+  }
+}
+
+void modulateNeon(uint32_t* px, int n, uint32_t color) {
+  const uint8x16_t c = vreinterpretq_u8_u32(vdupq_n_u32(color));
+  for (int i = 0; i < n; i += 4) store(px + i, mul255(load(px + i), c));
+}
+
+void overNeon(const uint32_t* src, uint32_t* dst, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint8x16_t s = load(src + i);
+    uint32x4_t s32 = vreinterpretq_u32_u8(s);
+    if (vmaxvq_u32(s32) == 0) continue;
+    if (vminvq_u32(vshrq_n_u32(s32, 24)) == 255) {
+      store(dst + i, s);
+      continue;
+    }
+    store(dst + i, vqaddq_u8(s, mul255(load(dst + i), vmvnq_u8(alphas(s)))));
+  }
+  overScalar(src + i, dst + i, n - i);
+}
+
+void alphaOverNeon(const uint32_t* src, uint32_t* dst, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint8x16_t s = load(src + i), a = alphas(s);
+    store(dst + i, vqaddq_u8(mul255(s, a), mul255(load(dst + i), vmvnq_u8(a))));
+  }
+  alphaOverScalar(src + i, dst + i, n - i);
+}
+
+void addNeon(const uint32_t* src, uint32_t* dst, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) store(dst + i, vqaddq_u8(load(src + i), load(dst + i)));
+  addScalar(src + i, dst + i, n - i);
+}
+
+void eraseNeon(const uint32_t* src, uint32_t* dst, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint8x16_t s = load(src + i);
+    if (vmaxvq_u32(vshrq_n_u32(vreinterpretq_u32_u8(s), 24)) == 0) continue;
+    store(dst + i, mul255(load(dst + i), vmvnq_u8(alphas(s))));
+  }
+  eraseScalar(src + i, dst + i, n - i);
+}
+
+void filterRowNeon(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n, uint16_t* out) {
+  for (int i = 0; i < n; i += 2) {
+    uint16x4_t r[2];
+    for (int j = 0; j < 2; ++j) {
+      uint16x8_t m = vmull_u8(vreinterpret_u8_u32(vld1_u32(row + index[i + j])), pairWeights(weight[i + j]));
+      r[j] = vadd_u16(vget_low_u16(m), vget_high_u16(m));
+    }
+    vst1q_u16(out + 4 * i, vcombine_u16(r[0], r[1]));
+  }
+}
+
+void combineRowsNeon(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t* out) {
+  const uint16_t wt = uint16_t(128 - fy), wb = uint16_t(fy);
+  for (int i = 0; i < n; i += 2) {
+    uint16x8_t t = vld1q_u16(top + 4 * i), b = vld1q_u16(bottom + 4 * i);
+    uint16x4_t lo = vrshrn_n_u32(vmlal_n_u16(vmull_n_u16(vget_low_u16(t), wt), vget_low_u16(b), wb), 14);
+    uint16x4_t hi = vrshrn_n_u32(vmlal_n_u16(vmull_n_u16(vget_high_u16(t), wt), vget_high_u16(b), wb), 14);
+    vst1_u32(out + i, vreinterpret_u32_u8(vmovn_u16(vcombine_u16(lo, hi))));
+  }
+}
+
+void fillNeon(uint32_t* dst, int n, uint32_t pixel) {
+  const uint32x4_t v = vdupq_n_u32(pixel);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) vst1q_u32(dst + i, v);
+  fillScalar(dst + i, n - i, pixel);
+}
+
+}  // namespace
+
+const Kernels* neonKernels() {
+  // Advanced SIMD is part of every ARMv8-A core.
+  static constexpr Kernels kernels{bilinearNeon, modulateNeon,  overNeon,        alphaOverNeon, addNeon,
+                                   eraseNeon,    filterRowNeon, combineRowsNeon, fillNeon};
+  return &kernels;
+}
+
+}  // namespace gd::raster
+
+#else
+
+namespace gd::raster {
+const Kernels* neonKernels() { return nullptr; }
+}  // namespace gd::raster
+
+#endif

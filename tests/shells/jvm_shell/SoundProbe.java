@@ -1,0 +1,8 @@
+// The Java side of libgumdrop_sound_probe.so (SoundProbe.cpp).
+public class SoundProbe {
+  static {
+    System.loadLibrary("gumdrop_sound_probe");
+  }
+
+  public static native int playThenStop(Class<?> activity, String file, boolean loop);
+}

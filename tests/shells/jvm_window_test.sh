@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The Java window host (shells/jvm/window) in a real X server (Xvfb).
+# Usage: jvm_window_test.sh MODE JAVAC JAVA LIBRARY_DIR JAVA_SOURCES GUMDROP
+#   shot   the window held at frame 400 shows exactly the headless driver's frame 400
+#   click  a mouse click on the title's music button reaches the game; Escape then quits it
+# Exits 77 (skipped) when Xvfb, a tool or a windowing Java runtime is missing, saying why.
+set -uo pipefail
+mode=$1 javac=$2 java=$3 libdir=$4 sources=$5 game=$6
+
+skip() { echo "skipped: $*"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
+for tool in Xvfb xdotool import compare; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+java_home=$(dirname "$(dirname "$(readlink -f "$java")")")
+[ -f "$java_home/lib/libawt_xawt.so" ] || skip "the Java runtime at $java_home has no X11 windowing (install default-jre)"
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$javac" -d "$work/classes" "$sources/java/org/gumdrop/GameActivity.java" \
+  "$sources/window/org/gumdrop/window/GameWindow.java" || fail "the window host does not compile"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
+export DISPLAY=:$(cat "$work/display")
+
+# Waits until FILE holds a line matching PATTERN, while process PID lives.
+wait_for() {
+  local file=$1 pattern=$2 pid=$3
+  for _ in $(seq 600); do
+    grep -q "$pattern" "$file" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+window() {
+  GUMDROP_DATA=$work/data GUMDROP_FIXED_STEP=1 GUMDROP_SEED=7 \
+    "$java" -Dsun.java2d.uiScale=1 -Djava.library.path="$libdir" -cp "$work/classes" \
+    org.gumdrop.window.GameWindow "$@" >"$work/out" 2>"$work/err" &
+  pid=$!
+  pids+=($pid)
+}
+window_id() {
+  timeout 20 xdotool search --sync --onlyvisible --name '^Gumdrop$' | head -n 1
+}
+
+case $mode in
+shot)
+  printf 'frames 400\nshot %s/frame.png\n' "$work" |
+    "$game" --headless --size 640x960 --seed 7 --data "$work/data-headless" --script - >/dev/null 2>"$work/headless.err" ||
+    fail "headless run failed: $(tail -n 5 "$work/headless.err")"
+  window --size 640x960 --hold-at 400
+  wait_for "$work/out" 'held at frame 400' "$pid" || fail "the window did not reach frame 400: $(tail -n 5 "$work/err")"
+  wid=$(window_id) || fail "no window titled Gumdrop"
+  sleep 0.5
+  import -window "$wid" "$work/window.png" || fail "could not capture the window"
+  size=$(identify -format '%wx%h' "$work/window.png")
+  [ "$size" = 640x960 ] || fail "the window's picture is $size, not 640x960"
+  diff=$(compare -metric AE \( "$work/window.png" -alpha off \) \( "$work/frame.png" -alpha off \) null: 2>&1)
+  [ "$diff" = 0 ] || fail "$diff pixels of the window differ from the headless frame"
+  echo "the window shows the headless frame exactly"
+  ;;
+click)
+  window --size 640x960
+  wait_for "$work/err" 'Got here' "$pid" || fail "the title screen did not come: $(tail -n 5 "$work/err")"
+  sleep 1.5
+  wid=$(window_id) || fail "no window titled Gumdrop"
+  grep -q 'mute_music.*false' "$work/data/settings.txt" || fail "music is not on at first: $(cat "$work/data/settings.txt")"
+  # The music button: design point (518, 160) of the title screen, y from the top on 640x960.
+  xdotool mousemove --window "$wid" 518 800 click 1
+  for _ in $(seq 100); do
+    grep -q 'mute_music.*true' "$work/data/settings.txt" && break
+    sleep 0.05
+  done
+  grep -q 'mute_music.*true' "$work/data/settings.txt" || fail "the click did not reach the music button"
+  xdotool key Escape
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && fail "Escape on the title screen did not quit"
+  wait "$pid"
+  status=$?
+  [ "$status" = 0 ] || fail "the window exited with $status after Escape"
+  echo "the click muted the music and Escape quit cleanly"
+  ;;
+*)
+  echo "unknown mode $mode"
+  exit 2
+  ;;
+esac
