@@ -1,0 +1,360 @@
+// The page that hosts the game: loads the package and the WebAssembly code, fits one canvas to
+// the window at the device's pixel ratio (letterboxed when the window later changes shape),
+// turns touches, the mouse, Escape and the browser's Back into the game's input, runs a frame
+// on each animation frame at the game's 1/60 s interval, and shows the software renderer's
+// frame on the canvas.
+//
+// Query parameters, for tests and benchmarks: size=WxH (the surface in points instead of the
+// window), csf=F (pixels a point), seed=N, step=fixed (every frame exactly 1/60 s, one per
+// animation frame), hook=1 (window.gumdrop.query answers the driver's queries).
+'use strict';
+
+(() => {
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById('game');
+  const interval = 1 / 60;
+  // A larger surface costs more to draw than it shows: past this the pixels a point go down.
+  const maxPixels = 1080 * 1920;
+  const storagePrefix = 'gumdrop:data/';
+  const gumdrop = (window.gumdrop = { ready: false, ended: false, frames: 0 });
+  const loadStart = performance.now();
+
+  const log = (line) => console.info('gumdrop: ' + line);
+  const sound = new GumdropSound(log);
+
+  function fail(text) {
+    const m = document.getElementById('message');
+    m.textContent = text;
+    m.style.display = 'flex';
+    console.error('gumdrop: ' + text);
+  }
+
+  // The surface: the window's size in device pixels, unless the page was asked for another.
+  function chooseSurface() {
+    let points = null;
+    const size = /^(\d+)x(\d+)$/.exec(params.get('size') || '');
+    if (size) points = [Number(size[1]), Number(size[2])];
+    let csf = Number(params.get('csf')) || window.devicePixelRatio || 1;
+    if (!points) points = [window.innerWidth, window.innerHeight];
+    let w = Math.max(1, Math.round(points[0] * csf));
+    let h = Math.max(1, Math.round(points[1] * csf));
+    if (!params.has('csf') && w * h > maxPixels) {
+      csf *= Math.sqrt(maxPixels / (w * h));
+      w = Math.max(1, Math.round(points[0] * csf));
+      h = Math.max(1, Math.round(points[1] * csf));
+    }
+    return { w, h, csf };
+  }
+
+  const surface = chooseSurface();
+  canvas.width = surface.w;
+  canvas.height = surface.h;
+
+  // Letterboxed, never stretched: 1:1 in device pixels while the window keeps its first size.
+  function layout() {
+    const dpr = window.devicePixelRatio || 1;
+    let scale = Math.min(window.innerWidth / surface.w, window.innerHeight / surface.h);
+    if (Math.abs(scale - 1 / surface.csf) < 1e-6 || scale * dpr > 0.999 && scale * dpr < 1.001) scale = 1 / dpr;
+    canvas.style.width = surface.w * scale + 'px';
+    canvas.style.height = surface.h * scale + 'px';
+  }
+  layout();
+
+  // Storage: each file of the game's data folder is one entry, replaced whole when it changes.
+  function latin1(bytes) {
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 8192) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    return s;
+  }
+
+  function storedFiles() {
+    const files = [];
+    try {
+      for (let i = 0; i < localStorage.length; ++i) {
+        const key = localStorage.key(i);
+        if (!key.startsWith(storagePrefix)) continue;
+        const name = key.slice(storagePrefix.length);
+        if (!/^[A-Za-z0-9_.-]+$/.test(name)) continue;
+        const text = localStorage.getItem(key);
+        const bytes = new Uint8Array(text.length);
+        for (let j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j) & 0xff;
+        files.push([name, bytes]);
+      }
+    } catch (e) {
+      log('settings: the browser keeps no storage for this page (' + e.message + ')');
+    }
+    return files;
+  }
+
+  function storeFile(name, bytes) {
+    try {
+      localStorage.setItem(storagePrefix + name, latin1(bytes));
+    } catch (e) {
+      log(`settings: cannot keep ${name}: ${e.message}`);
+    }
+  }
+
+  function openLink(url) {
+    let link = null;
+    try {
+      link = new URL(url);
+    } catch (e) {
+      // not a link at all
+    }
+    if (!link || (link.protocol !== 'http:' && link.protocol !== 'https:') || /[\x00-\x1f\x7f]/.test(url)) {
+      log(`not opening link ${url}: only http and https links are opened`);
+      return;
+    }
+    window.open(link.href, '_blank', 'noopener,noreferrer');
+  }
+
+  async function fetchPackage() {
+    const r = await fetch('assets/index.json');
+    if (!r.ok) throw new Error(`assets/index.json: HTTP ${r.status}`);
+    const index = await r.json();
+    // Sounds are fetched by the sound code when first asked for; everything else is needed
+    // before the first frame.
+    const wanted = index.files.filter((f) => !/\.mp3$/i.test(f.name));
+    return Promise.all(wanted.map(async (f) => {
+      const reply = await fetch('assets/' + encodeURIComponent(f.name));
+      if (!reply.ok) return null;  // the engine logs the missing file when it asks for it
+      return [f.name, new Uint8Array(await reply.arrayBuffer())];
+    }));
+  }
+
+  let Module = null;
+  let presenter = null;
+
+  // The frame onto the canvas: a 2D context taking the frame's bytes with putImageData.
+  function makePresenter() {
+    const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
+    let image = null;
+    return {
+      kind: '2d',
+      present() {
+        const at = Module._gd_web_frame_pixels();
+        if (!at) return;
+        const heap = Module.HEAPU8.buffer;
+        if (!image || image.at !== at || image.heap !== heap) {
+          image = { at, heap, data: new ImageData(new Uint8ClampedArray(heap, at, surface.w * surface.h * 4), surface.w, surface.h) };
+        }
+        context.putImageData(image.data, 0, 0);
+      },
+    };
+  }
+
+  // Input. The mouse is touch 0; fingers take the smallest free id from 1.
+  const fingers = new Map(); // Touch.identifier -> game id
+  let mouseDown = false;
+
+  function viewPoint(clientX, clientY) {
+    const r = canvas.getBoundingClientRect();
+    return [(clientX - r.left) / r.width * surface.w / surface.csf,
+            (clientY - r.top) / r.height * surface.h / surface.csf];
+  }
+
+  function touch(phase, id, clientX, clientY) {
+    const [x, y] = viewPoint(clientX, clientY);
+    Module._gd_web_touch(phase, id, x, y);
+  }
+
+  function freeId() {
+    const used = new Set(fingers.values());
+    let id = 1;
+    while (used.has(id)) ++id;
+    return id;
+  }
+
+  function onTouch(event) {
+    event.preventDefault();
+    if (!gumdrop.ready || document.hidden) return;
+    for (const t of event.changedTouches) {
+      if (event.type === 'touchstart') {
+        if (fingers.has(t.identifier)) continue;
+        const id = freeId();
+        fingers.set(t.identifier, id);
+        touch(0, id, t.clientX, t.clientY);
+        continue;
+      }
+      const id = fingers.get(t.identifier);
+      if (id === undefined) continue;
+      if (event.type === 'touchmove') {
+        touch(1, id, t.clientX, t.clientY);
+      } else {
+        fingers.delete(t.identifier);
+        touch(event.type === 'touchend' ? 2 : 3, id, t.clientX, t.clientY);
+      }
+    }
+    if (event.type === 'touchend') sound.unlock();
+  }
+
+  let mouseAt = [0, 0];
+  function onMouse(event) {
+    if (!gumdrop.ready || document.hidden || event.button !== 0 && event.type !== 'mousemove') return;
+    if (event.type === 'mousedown') {
+      if (mouseDown || event.target !== canvas) return;
+      sound.unlock();
+      mouseDown = true;
+      mouseAt = [event.clientX, event.clientY];
+      touch(0, 0, event.clientX, event.clientY);
+    } else if (mouseDown) {
+      mouseAt = [event.clientX, event.clientY];
+      if (event.type === 'mousemove') {
+        touch(1, 0, event.clientX, event.clientY);
+      } else {
+        mouseDown = false;
+        touch(2, 0, event.clientX, event.clientY);
+      }
+    }
+  }
+
+  function cancelTouches() {
+    if (mouseDown) touch(3, 0, mouseAt[0], mouseAt[1]);
+    mouseDown = false;
+    const r = canvas.getBoundingClientRect();
+    for (const id of fingers.values()) touch(3, id, r.left, r.top);
+    fingers.clear();
+  }
+
+  // Back: Escape or Backspace, or the browser's Back, caught by a history entry of the page's own.
+  function onKey(event) {
+    if (!gumdrop.ready) return;
+    sound.unlock();
+    if (event.key !== 'Escape' && event.key !== 'Backspace') return;
+    event.preventDefault();
+    if (!event.repeat) Module._gd_web_back();
+  }
+
+  function trapBack() {
+    history.replaceState({ gumdrop: 'page' }, '');
+    history.pushState({ gumdrop: 'game' }, '');
+  }
+
+  function onPopState(event) {
+    if (!gumdrop.ready || gumdrop.ended) return;
+    if (event.state && event.state.gumdrop === 'page') {
+      Module._gd_web_back();
+      if (!gumdrop.ended) history.pushState({ gumdrop: 'game' }, '');
+    }
+  }
+
+  let lastFrame = null;
+  let foreground = true;
+  function onVisibility() {
+    if (!gumdrop.ready || gumdrop.ended) return;
+    if (document.hidden && foreground) {
+      foreground = false;
+      cancelTouches();
+      Module._gd_web_background();
+      sound.suspend();
+    } else if (!document.hidden && !foreground) {
+      foreground = true;
+      sound.resume();
+      lastFrame = null;  // the time away is not part of the next frame
+      Module._gd_web_foreground();
+    }
+  }
+
+  // A new window size or a turned screen is a new surface for the game; the picture keeps its
+  // size and is letterboxed into the window.
+  let surfaceTimer = 0;
+  function onResize() {
+    layout();
+    clearTimeout(surfaceTimer);
+    surfaceTimer = setTimeout(() => {
+      if (gumdrop.ready && !gumdrop.ended) {
+        Module._gd_web_surface();
+        presenter.present();
+      }
+    }, 150);
+  }
+
+  const fixedStep = params.get('step') === 'fixed';
+  function tick(now) {
+    if (gumdrop.ended) return;
+    requestAnimationFrame(tick);
+    if (!foreground) return;
+    let dt = interval;
+    if (!fixedStep && lastFrame !== null) {
+      dt = (now - lastFrame) / 1000;
+      // A faster screen than 60 Hz: wait for the animation frame nearest the game's interval.
+      if (dt < interval - 0.004) return;
+      dt = Math.min(dt, 0.25);
+    }
+    lastFrame = now;
+    const ended = Module._gd_web_frame(dt);
+    ++gumdrop.frames;
+    if (ended) {
+      endGame();
+      return;
+    }
+    presenter.present();
+    if (gumdrop.frames === 1) gumdrop.firstFrameMs = performance.now() - loadStart;
+  }
+
+  function endGame() {
+    gumdrop.ended = true;
+    sound.stopMusic();
+    sound.suspend();
+    canvas.getContext('2d').fillRect(0, 0, canvas.width, canvas.height);
+    if (history.state && history.state.gumdrop === 'game') history.back();
+  }
+
+  async function start() {
+    if (typeof createGumdrop !== 'function') throw new Error('gumdrop.js did not load');
+    const page = { log, openLink, storeFile, sound };
+    const [module, files] = await Promise.all([
+      createGumdrop({ page, print: log, printErr: log }),
+      fetchPackage(),
+    ]);
+    Module = module;
+    Module.FS.mkdir('/assets');
+    for (const f of files) if (f) Module.FS.writeFile('/assets/' + f[0], f[1]);
+    Module.FS.mkdir('/data');
+    for (const [name, bytes] of storedFiles()) Module.FS.writeFile('/data/' + name, bytes);
+    sound.onMusicEnded = () => Module._gd_web_audio_ended();
+
+    presenter = makePresenter();
+    const seed = Number(params.get('seed')) || crypto.getRandomValues(new Uint32Array(2)).reduce((a, b) => a * 4294967296 + b) % 2 ** 53;
+    const hook = params.get('hook') === '1';
+    Module._gd_web_start(surface.w, surface.h, surface.csf, seed, hook ? 1 : 0);
+    if (hook) {
+      gumdrop.query = (line) => {
+        const answer = Module.UTF8ToString(Module.ccallQuery(line));
+        return JSON.parse(answer.trim().split('\n').pop());
+      };
+      gumdrop.designToWindow = (x, y) => Module.UTF8ToString(Module._gd_web_design_to_window(x, y)).split(' ').map(Number);
+      gumdrop.soundState = () => sound.state();
+      gumdrop.surface = surface;
+      gumdrop.presenter = presenter.kind;
+    }
+    Module.ccallQuery = (line) => {
+      const n = Module.lengthBytesUTF8(line) + 1;
+      const at = Module._malloc(n);
+      Module.stringToUTF8(line, at, n);
+      const answer = Module._gd_web_query(at);
+      Module._free(at);
+      return answer;
+    };
+
+    canvas.addEventListener('touchstart', onTouch, { passive: false });
+    canvas.addEventListener('touchmove', onTouch, { passive: false });
+    canvas.addEventListener('touchend', onTouch, { passive: false });
+    canvas.addEventListener('touchcancel', onTouch, { passive: false });
+    canvas.addEventListener('mousedown', onMouse);
+    window.addEventListener('mousemove', onMouse);
+    window.addEventListener('mouseup', onMouse);
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    window.addEventListener('keydown', onKey);
+    window.addEventListener('popstate', onPopState);
+    document.addEventListener('visibilitychange', onVisibility);
+    window.addEventListener('resize', onResize);
+    trapBack();
+    gumdrop.ready = true;
+    foreground = !document.hidden;
+    if (!foreground) Module._gd_web_background();
+    requestAnimationFrame(tick);
+  }
+
+  start().catch((e) => fail('The game could not start: ' + e.message));
+})();
