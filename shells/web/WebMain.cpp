@@ -19,9 +19,11 @@
 #include "gd/runtime/Application.h"
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
+#include "gd/scene/Scene.h"
 #include "gd/storage/SettingsStore.h"
 #include "shells/script/Host.h"
 #include "shells/script/ScriptRunner.h"
+#include "shells/script/Selector.h"
 #include "shells/script/TeeAudio.h"
 
 namespace {
@@ -209,6 +211,26 @@ EMSCRIPTEN_KEEPALIVE const char* gd_web_query(const char* line) {
     answer = e.dump();
   } else {
     answer = out.str();
+  }
+  return answer.c_str();
+}
+
+// The centre of the first node of the running scene matching a driver selector, in window points
+// from the top-left (where the driver's tapnode taps), as "x y"; empty when none matches.
+EMSCRIPTEN_KEEPALIVE const char* gd_web_node_centre(const char* selector) {
+  static std::string answer;
+  answer.clear();
+  gd::Scene* scene = page().started ? gd::director().runningScene() : nullptr;
+  if (!scene) return answer.c_str();
+  try {
+    std::vector<gd::Node*> found = script::Selector::parse(selector).match(*scene);
+    if (found.empty()) return answer.c_str();
+    gd::Size size = found.front()->contentSize();
+    gd::Vec2 at =
+        gd::director().convertToUI(found.front()->convertToWorldSpace({size.width / 2, size.height / 2}));
+    answer = std::to_string(at.x) + " " + std::to_string(at.y);
+  } catch (const script::ScriptError&) {
+    // a bad selector matches nothing
   }
   return answer.c_str();
 }

@@ -6,7 +6,9 @@
 //
 // Query parameters, for tests and benchmarks: size=WxH (the surface in points instead of the
 // window), csf=F (pixels a point), seed=N, step=fixed (every frame exactly 1/60 s, one per
-// animation frame), hook=1 (window.gumdrop.query answers the driver's queries).
+// animation frame), hook=1 (window.gumdrop.query answers the driver's queries), and with it
+// step=manual (no frames of its own: window.gumdrop.step(n) runs n frames of 1/60 s, so a test
+// can deliver input between exactly the frames a driver script does).
 'use strict';
 
 (() => {
@@ -17,7 +19,6 @@
   const maxPixels = 1080 * 1920;
   const storagePrefix = 'gumdrop:data/';
   const gumdrop = (window.gumdrop = { ready: false, ended: false, frames: 0 });
-  const loadStart = performance.now();
 
   const log = (line) => console.info('gumdrop: ' + line);
   const sound = new GumdropSound(log);
@@ -143,7 +144,8 @@
     };
   }
 
-  // Input. The mouse is touch 0; fingers take the smallest free id from 1.
+  // Input, anywhere on the page (the bars beside a letterboxed picture too, as on the desktop).
+  // The mouse is touch 0; fingers take the smallest free id from 1.
   const fingers = new Map(); // Touch.identifier -> game id
   let mouseDown = false;
 
@@ -192,7 +194,7 @@
   function onMouse(event) {
     if (!gumdrop.ready || document.hidden || event.button !== 0 && event.type !== 'mousemove') return;
     if (event.type === 'mousedown') {
-      if (mouseDown || event.target !== canvas) return;
+      if (mouseDown) return;
       sound.unlock();
       mouseDown = true;
       mouseAt = [event.clientX, event.clientY];
@@ -270,10 +272,11 @@
   }
 
   const fixedStep = params.get('step') === 'fixed';
+  const manualStep = params.get('step') === 'manual' && params.get('hook') === '1';
   function tick(now) {
     if (gumdrop.ended) return;
     requestAnimationFrame(tick);
-    if (!foreground) return;
+    if (!foreground || manualStep) return;
     let dt = interval;
     if (!fixedStep && lastFrame !== null) {
       dt = (now - lastFrame) / 1000;
@@ -282,14 +285,20 @@
       dt = Math.min(dt, 0.25);
     }
     lastFrame = now;
+    if (!frame(dt)) return;
+    presenter.present();
+    if (gumdrop.firstFrameMs === undefined) gumdrop.firstFrameMs = performance.now();  // since the navigation began
+  }
+
+  // One frame of the game; false once it has ended.
+  function frame(dt) {
     const ended = Module._gd_web_frame(dt);
     ++gumdrop.frames;
     if (ended) {
       endGame();
-      return;
+      return false;
     }
-    presenter.present();
-    if (gumdrop.frames === 1) gumdrop.firstFrameMs = performance.now() - loadStart;
+    return true;
   }
 
   function endGame() {
@@ -320,28 +329,38 @@
     Module._gd_web_start(surface.w, surface.h, surface.csf, seed, hook ? 1 : 0);
     if (hook) {
       gumdrop.query = (line) => {
-        const answer = Module.UTF8ToString(Module.ccallQuery(line));
+        const n = Module.lengthBytesUTF8(line) + 1;
+        const at = Module._malloc(n);
+        Module.stringToUTF8(line, at, n);
+        const answer = Module.UTF8ToString(Module._gd_web_query(at));
+        Module._free(at);
         return JSON.parse(answer.trim().split('\n').pop());
+      };
+      gumdrop.nodeCentre = (selector) => {
+        const n = Module.lengthBytesUTF8(selector) + 1;
+        const at = Module._malloc(n);
+        Module.stringToUTF8(selector, at, n);
+        const answer = Module.UTF8ToString(Module._gd_web_node_centre(at));
+        Module._free(at);
+        return answer ? answer.split(' ').map(Number) : null;
       };
       gumdrop.designToWindow = (x, y) => Module.UTF8ToString(Module._gd_web_design_to_window(x, y)).split(' ').map(Number);
       gumdrop.soundState = () => sound.state();
       gumdrop.surface = surface;
       gumdrop.presenter = presenter.kind;
+      if (manualStep) {
+        gumdrop.step = (n) => {
+          for (let i = 0; i < n; ++i) if (!frame(interval)) return;
+          presenter.present();
+        };
+      }
     }
-    Module.ccallQuery = (line) => {
-      const n = Module.lengthBytesUTF8(line) + 1;
-      const at = Module._malloc(n);
-      Module.stringToUTF8(line, at, n);
-      const answer = Module._gd_web_query(at);
-      Module._free(at);
-      return answer;
-    };
 
-    canvas.addEventListener('touchstart', onTouch, { passive: false });
-    canvas.addEventListener('touchmove', onTouch, { passive: false });
-    canvas.addEventListener('touchend', onTouch, { passive: false });
-    canvas.addEventListener('touchcancel', onTouch, { passive: false });
-    canvas.addEventListener('mousedown', onMouse);
+    document.addEventListener('touchstart', onTouch, { passive: false });
+    document.addEventListener('touchmove', onTouch, { passive: false });
+    document.addEventListener('touchend', onTouch, { passive: false });
+    document.addEventListener('touchcancel', onTouch, { passive: false });
+    document.addEventListener('mousedown', onMouse);
     window.addEventListener('mousemove', onMouse);
     window.addEventListener('mouseup', onMouse);
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());

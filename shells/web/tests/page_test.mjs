@@ -1,0 +1,107 @@
+// The page in Chromium at 640 x 960, driven by touch events between exactly the frames a driver
+// script runs: the title, Start, the from-scratch button and the mold chooser it leads to; the
+// canvas on screen against the headless driver's shot of the same frames; a link opening in a
+// new tab without an opener; the browser's Back and Escape as the Back key; the music switch
+// kept across a reload; and no error on the console.
+//
+//   node page_test.mjs --site DIR --gumdrop EXE --assets DIR
+import { Browser, Checks, headless, comparePngs, options, mkdtempSync, rmSync, readFileSync, join, tmpdir } from './browser.mjs';
+
+const o = options();
+const b = await Browser.open(o.site);
+const c = new Checks();
+const page = b.page;
+const soundState = () => page.evaluate(() => window.gumdrop.soundState());
+const round = ([x, y]) => [Math.round(x), Math.round(y)];
+
+try {
+  await b.load('step=manual&seed=1');
+  c.equal(await page.evaluate(() => [window.gumdrop.surface, window.gumdrop.presenter]),
+    [{ w: 640, h: 960, csf: 1 }, '2d'], 'the surface is the window at one pixel a point');
+
+  // The title comes after the logos (its buttons slide in); no sound may start before the
+  // first touch.
+  await b.step(366);
+  c.equal(await b.scene(), 'PreMenu', 'the title screen after 6.1 s');
+  c.equal(await soundState(), 'locked', 'no sound before the first touch');
+  const asked = (await b.query('sounds')).music;
+  c.ok(asked && asked.file === 'music.mp3' && asked.playing, 'the title asks for its music');
+
+  const start = round(await b.nodeCentre('frame=bt_start.png'));
+  await b.tap(start, { between: 1 });
+  await b.step(1);
+  c.equal(await b.scene(), 'LayerType', 'a touch on Start opens the path choice');
+  c.equal(await soundState(), 'running', 'the first touch starts the sound');
+  const sounds = await b.query('sounds');
+  c.ok(sounds.sounds.some((s) => s.op === 'effect' && s.file === 'button.mp3'), 'Start clicks');
+
+  await b.step(51);
+  const scratch = round(await b.nodeCentre('frame=bt_fromscratch.png'));
+  await b.tap(scratch, { between: 1 });
+  await b.step(1);
+  c.equal(await b.scene(), 'LayerShape', 'from scratch opens the mold chooser');
+  c.equal((await b.query('settings')).settings.gameType, 2, 'the from-scratch path is stored');
+  await b.step(60);
+  const frame = (await b.query('scene')).frame;
+
+  // The same frames and touches in the headless driver give the same picture.
+  const dir = mkdtempSync(join(tmpdir(), 'gumdrop-web-shot-'));
+  try {
+    const shotFile = join(dir, 'headless.png');
+    const answers = headless(o.gumdrop, o.assets, [
+      'frames 366',
+      `down ${start.join(' ')}`, 'frames 1', `up ${start.join(' ')}`, 'frames 1',
+      'frames 51',
+      `down ${scratch.join(' ')}`, 'frames 1', `up ${scratch.join(' ')}`, 'frames 1',
+      'frames 60', 'scene', `shot ${shotFile}`, ''].join('\n'), ['--seed', '1', '--size', '640x960']);
+    c.equal(answers[0], { scene: 'LayerShape', stack: ['LayerShape'], frame }, 'the driver reached the same frame');
+    const onScreen = await page.locator('#game').screenshot();
+    const diff = await comparePngs(page, onScreen, readFileSync(shotFile));
+    c.ok(diff.differing === 0, `the canvas on screen equals the driver's shot (${JSON.stringify(diff)})`);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+
+  // The browser's Back is the game's Back key: back to the title, still on the page.
+  const url = page.url();
+  await page.goBack();
+  await b.step(2);
+  c.equal([await b.scene(), page.url()], ['PreMenu', url], 'the browser\'s Back returns to the title');
+  await b.step(60);
+
+  // A link opens in a new tab that cannot reach back to the game.
+  await b.context.route('https://play.example.org/**', (r) => r.fulfill({ contentType: 'text/html', body: '<p>store</p>' }));
+  const opened = b.context.waitForEvent('page', { timeout: 10000 });
+  await b.tap(round(await b.nodeCentre('file=bt_Quillmoss.png')), { between: 1 });
+  await b.step(1);
+  const tab = await opened;
+  await tab.waitForLoadState();
+  const links = (await b.query('links')).links;
+  c.equal([tab.url(), await tab.evaluate(() => window.opener)], [links[0], null], 'the link opens in a new tab without an opener');
+  await tab.close();
+
+  // The music switch, kept in the browser, survives a reload.
+  await b.tap(round(await b.nodeCentre('frame=bt_Music.png')), { between: 1 });
+  await b.step(1);
+  c.equal((await b.query('settings')).settings.mute_music, true, 'the music switch turns the music off');
+  c.ok((await b.query('sounds')).sounds.some((s) => s.op === 'music-stop'), 'the music stops');
+  await b.load('step=manual&seed=1');
+  await b.step(306);
+  c.equal(await b.scene(), 'PreMenu', 'the title again after the reload');
+  c.equal((await b.query('settings')).settings.mute_music, true, 'the music stays off after a reload');
+  c.equal([(await b.query('find type=MenuItem,frame=bt_Music_off.png')).nodes.length,
+    (await b.query('find frame=bt_Music.png')).nodes.length], [1, 0], 'the switch shows the music off');
+  c.ok(!(await b.query('sounds')).music || !(await b.query('sounds')).music.playing, 'no music plays');
+
+  // Escape on the title is Back there: the game ends.
+  await page.keyboard.press('Escape');
+  await b.step(1);
+  c.equal(await page.evaluate(() => window.gumdrop.ended), true, 'Escape on the title ends the game');
+
+  c.equal(b.errors(), [], 'no error on the console');
+} catch (e) {
+  c.ok(false, `the test ran to its end (${e.stack})`);
+} finally {
+  await b.close();
+}
+c.finish();
