@@ -1,0 +1,48 @@
+// The instant-juice path played in Chromium by touch, on the page's own animation-frame loop
+// with measured time, as a player would: one step a line of `steps`, each a tap (on a node, or on
+// a design point of the running scene) and what must follow. The path grows with the game: the
+// steps after the mold chooser (the juice machine, the slicing, the setting, the decorating and
+// the eating) are added here as their scenes arrive.
+//
+//   node instant_path_test.mjs --site DIR
+import { Browser, Checks, options } from './browser.mjs';
+
+const o = options();
+const b = await Browser.open(o.site);
+const c = new Checks();
+const page = b.page;
+
+// Waits until every node matching `selector` has stopped moving.
+const settled = (selector) => page.waitForFunction((s) => {
+  const nodes = window.gumdrop.query('find ' + s).nodes;
+  return nodes.length > 0 && nodes.every((n) => n.actions === 0);
+}, selector, { timeout: 20000, polling: 50 });
+const logHas = async (line) => (await b.query('log')).log.includes(line);
+
+const steps = [
+  { what: 'the title', scene: 'PreMenu', before: () => settled('frame=bt_start.png') },
+  { what: 'Start', tap: 'frame=bt_start.png', scene: 'LayerType', after: () => settled('type=MenuItem') },
+  { what: 'instant juice', tap: 'frame=bt_instantjuice.png', scene: 'LayerShape',
+    check: async () => (await b.query('settings')).settings.gameType === 1 },
+  { what: 'the third mold', design: [165, 460], scene: 'LayerShape',
+    check: async () => (await b.query('settings')).settings.shape === 3 && await logHas('going to layer machine') },
+];
+
+try {
+  await b.load();
+  for (const s of steps) {
+    if (s.before) await s.before();
+    if (s.tap) await b.tap(await b.nodeCentre(s.tap));
+    if (s.design) await b.tap(await page.evaluate(([x, y]) => window.gumdrop.designToWindow(x, y), s.design));
+    await b.waitForScene(s.scene);
+    if (s.after) await s.after();
+    c.ok(s.check ? await s.check() : true, `${s.what}: ${s.scene}`);
+  }
+  c.ok(await page.evaluate(() => window.gumdrop.frames > 0 && !window.gumdrop.ended), 'the game ran on its own frames');
+  c.equal(b.errors(), [], 'no error on the console');
+} catch (e) {
+  c.ok(false, `the path played to its end (${e.stack})`);
+} finally {
+  await b.close();
+}
+c.finish();
