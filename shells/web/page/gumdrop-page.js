@@ -109,6 +109,7 @@
     window.open(link.href, '_blank', 'noopener,noreferrer');
   }
 
+  let sounds = [];
   async function fetchPackage() {
     const r = await fetch('assets/index.json');
     if (!r.ok) throw new Error(`assets/index.json: HTTP ${r.status}`);
@@ -116,6 +117,7 @@
     // Sounds are fetched by the sound code when first asked for; everything else is needed
     // before the first frame.
     const wanted = index.files.filter((f) => !/\.mp3$/i.test(f.name));
+    sounds = index.files.filter((f) => /\.mp3$/i.test(f.name)).map((f) => f.name);
     return Promise.all(wanted.map(async (f) => {
       const reply = await fetch('assets/' + encodeURIComponent(f.name));
       if (!reply.ok) return null;  // the engine logs the missing file when it asks for it
@@ -287,7 +289,11 @@
     lastFrame = now;
     if (!frame(dt)) return;
     presenter.present();
-    if (gumdrop.firstFrameMs === undefined) gumdrop.firstFrameMs = performance.now();  // since the navigation began
+    if (gumdrop.firstFrameMs === undefined) {
+      gumdrop.firstFrameMs = performance.now();  // since the navigation began
+      // The sounds come after the first screen, so they never hold it up.
+      setTimeout(() => sounds.forEach((name) => sound.fetchBytes(name)), 0);
+    }
   }
 
   // One frame of the game; false once it has ended.
@@ -346,6 +352,7 @@
       };
       gumdrop.designToWindow = (x, y) => Module.UTF8ToString(Module._gd_web_design_to_window(x, y)).split(' ').map(Number);
       gumdrop.soundState = () => sound.state();
+      gumdrop.soundPlayed = () => ({ music: sound.musicSounding(), effects: sound.effectsStarted });
       gumdrop.surface = surface;
       gumdrop.presenter = presenter.kind;
       if (manualStep) {

@@ -17,6 +17,7 @@ class GumdropSound {
     this.pending = new Set();   // ids whose sound is still being decoded
     this.cancelled = new Set(); // pending ids stopped before they could start
     this.nextId = 1;
+    this.effectsStarted = 0;  // for the page's test hook
     this.music = { file: null, loop: true, wanted: false, paused: false, volume: 1,
                    source: null, startedAt: 0, offset: 0, token: 0 };
   }
@@ -31,11 +32,15 @@ class GumdropSound {
       this.gain.gain.value = this.music.volume;
       this.gain.connect(this.context.destination);
       this.startMusic();
+      // Whatever was fetched ahead is decoded now, so the next effects play on time.
+      for (const name of this.bytes.keys()) this.buffer(name);
     }
     if (this.context.state === 'suspended' && !this.suspended) this.context.resume();
   }
 
+  // 'locked' until the first touch, then the audio context's state; whether music sounds now.
   state() { return this.context ? this.context.state : 'locked'; }
+  musicSounding() { return this.music.source !== null; }
 
   // The page went to the background: everything falls silent until it is back.
   suspend() {
@@ -168,6 +173,7 @@ class GumdropSound {
       source.onended = () => this.effects.delete(id);
       this.effects.set(id, source);
       source.start();
+      ++this.effectsStarted;
     });
     return id;
   }

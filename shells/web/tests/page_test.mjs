@@ -34,6 +34,10 @@ try {
   c.equal(await soundState(), 'running', 'the first touch starts the sound');
   const sounds = await b.query('sounds');
   c.ok(sounds.sounds.some((s) => s.op === 'effect' && s.file === 'button.mp3'), 'Start clicks');
+  // Web Audio decodes the package's MP3s: the music asked for before the touch sounds now.
+  await page.waitForFunction(() => window.gumdrop.soundPlayed().music, null, { timeout: 10000 })
+    .catch(() => {});
+  c.equal(await page.evaluate(() => window.gumdrop.soundPlayed().music), true, 'the title music sounds');
 
   await b.step(51);
   const scratch = round(await b.nodeCentre('frame=bt_fromscratch.png'));
@@ -41,6 +45,8 @@ try {
   await b.step(1);
   c.equal(await b.scene(), 'LayerShape', 'from scratch opens the mold chooser');
   c.equal((await b.query('settings')).settings.gameType, 2, 'the from-scratch path is stored');
+  await page.waitForFunction(() => window.gumdrop.soundPlayed().effects > 0, null, { timeout: 10000 }).catch(() => {});
+  c.ok(await page.evaluate(() => window.gumdrop.soundPlayed().effects > 0), 'the buttons\' clicks sound');
   await b.step(60);
   const frame = (await b.query('scene')).frame;
 
