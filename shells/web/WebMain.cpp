@@ -150,6 +150,14 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* gd_web_frame_pixels() {
   return out;
 }
 
+// The last frame as it is (bytes B, G, R, A), for a presenter that turns the bytes round itself.
+EMSCRIPTEN_KEEPALIVE const uint32_t* gd_web_frame_raw() {
+  Page& p = page();
+  if (!p.started) return nullptr;
+  const gd::Image& frame = gd::director().frameBuffer();
+  return frame.width() == p.width && frame.height() == p.height ? frame.data() : nullptr;
+}
+
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; (x, y) in view points, origin top-left.
 EMSCRIPTEN_KEEPALIVE void gd_web_touch(int phase, int id, float x, float y) {
   if (!running()) return;

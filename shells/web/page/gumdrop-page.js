@@ -128,9 +128,12 @@
   let Module = null;
   let presenter = null;
 
-  // The frame onto the canvas: a 2D context taking the frame's bytes with putImageData.
-  function makePresenter() {
+  // The frame onto the canvas, one of two ways (present=2d or present=webgl; see README.md for
+  // which measured faster): a 2D context taking bytes R, G, B, 255 with putImageData, or a WebGL
+  // texture taking the frame's own bytes (B, G, R, A), turned round by the shader.
+  function make2dPresenter() {
     const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
+    if (!context) return null;
     let image = null;
     return {
       kind: '2d',
@@ -144,6 +147,55 @@
         context.putImageData(image.data, 0, 0);
       },
     };
+  }
+
+  function makeWebglPresenter() {
+    const gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false,
+      preserveDrawingBuffer: true, desynchronized: true, powerPreference: 'high-performance' });
+    if (!gl) return null;
+    const shader = (type, text) => {
+      const sh = gl.createShader(type);
+      gl.shaderSource(sh, text);
+      gl.compileShader(sh);
+      return sh;
+    };
+    const program = gl.createProgram();
+    gl.attachShader(program, shader(gl.VERTEX_SHADER,
+      'attribute vec2 p; varying vec2 uv; void main() { uv = vec2(p.x + 1.0, 1.0 - p.y) * 0.5; gl_Position = vec4(p, 0.0, 1.0); }'));
+    gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+      'precision mediump float; varying vec2 uv; uniform sampler2D t; void main() { gl_FragColor = vec4(texture2D(t, uv).bgr, 1.0); }'));
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
+    gl.useProgram(program);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+    const where = gl.getAttribLocation(program, 'p');
+    gl.enableVertexAttribArray(where);
+    gl.vertexAttribPointer(where, 2, gl.FLOAT, false, 0, 0);
+    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+    for (const [k, v] of [[gl.TEXTURE_MIN_FILTER, gl.NEAREST], [gl.TEXTURE_MAG_FILTER, gl.NEAREST],
+      [gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE], [gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE]]) gl.texParameteri(gl.TEXTURE_2D, k, v);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, surface.w, surface.h, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    gl.viewport(0, 0, surface.w, surface.h);
+    return {
+      kind: 'webgl',
+      present() {
+        const at = Module._gd_web_frame_raw();
+        if (!at) return;
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, surface.w, surface.h, gl.RGBA, gl.UNSIGNED_BYTE,
+          new Uint8Array(Module.HEAPU8.buffer, at, surface.w * surface.h * 4));
+        gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+      },
+    };
+  }
+
+  function makePresenter() {
+    if (params.get('present') === 'webgl') {
+      const p = makeWebglPresenter();
+      if (p) return p;
+      log('no WebGL here: the frame is shown through a 2D canvas');
+    }
+    return make2dPresenter();
   }
 
   // Input, anywhere on the page (the bars beside a letterboxed picture too, as on the desktop).
@@ -355,6 +407,7 @@
       gumdrop.soundPlayed = () => ({ music: sound.musicSounding(), effects: sound.effectsStarted });
       gumdrop.surface = surface;
       gumdrop.presenter = presenter.kind;
+      gumdrop.present = () => presenter.present();
       if (manualStep) {
         gumdrop.step = (n) => {
           for (let i = 0; i < n; ++i) if (!frame(interval)) return;
