@@ -39,10 +39,11 @@ console.log(`first frame after a cold load: median ${median(firsts).toFixed(0)} 
 console.log(`downloaded: ${kib(sizes.beforeFirstFrame)} before the first frame, ${kib(sizes.total)} in all ` +
   `(code ${kib(sizes.wasm)} wasm + ${kib(sizes.page)} page and script, package ${kib(sizes.package)} + sounds ${kib(sizes.sounds)})`);
 
-// Frames at 1080 x 1920, one thread.
+// Frames at 1080 x 1920: on one thread through each way of showing them, and with threads where
+// the page is served cross-origin isolated.
 const frames = 240;
-for (const present of ['2d', 'webgl']) {
-  const b = await Browser.open(o.site);
+for (const [isolated, present] of [[false, '2d'], [false, 'webgl'], [true, '2d']]) {
+  const b = await Browser.open(o.site, { isolated });
   await b.load(`step=manual&size=1080x1920&csf=1&seed=1&present=${present}`);
   const r = await b.page.evaluate((n) => {
     const g = window.gumdrop;
@@ -52,11 +53,11 @@ for (const present of ['2d', 'webgl']) {
     const frame = (performance.now() - t) / n;
     t = performance.now();
     for (let i = 0; i < 60; ++i) g.present();
-    return { kind: g.presenter, frame, present: (performance.now() - t) / 60 };
+    return { kind: g.presenter, threads: g.threads, frame, present: (performance.now() - t) / 60 };
   }, frames);
   await b.close();
-  if (present === '2d') console.log(`WebAssembly frame at 1080x1920 (title screen): ${r.frame.toFixed(2)} ms`);
-  console.log(`showing it (${r.kind}${r.kind !== present ? `, asked for ${present}` : ''}): ${r.present.toFixed(2)} ms`);
+  console.log(`WebAssembly frame at 1080x1920 (title screen), ${r.threads} thread(s): ${r.frame.toFixed(2)} ms; ` +
+    `showing it (${r.kind}${r.kind !== present ? `, asked for ${present}` : ''}): ${r.present.toFixed(2)} ms`);
 }
 
 // The native build on the same frames: the difference between a run of 366 + N frames and one
@@ -75,4 +76,4 @@ const run = (n) => {
 };
 const native = (run(frames) - run(0)) / frames;
 rmSync(data, { recursive: true, force: true });
-console.log(`native frame at 1080x1920 (same frames, headless): ${native.toFixed(2)} ms`);
+console.log(`native frame at 1080x1920 (same frames, headless shell: one thread, widest kernels): ${native.toFixed(2)} ms`);

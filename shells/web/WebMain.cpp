@@ -84,9 +84,10 @@ bool isQuery(const std::string& line) {
 
 extern "C" {
 
-// Starts the game on a surface of width x height pixels, csf pixels a point. Returns 0, or 1 when
-// it was started already.
-EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double seed, int testHook) {
+// Starts the game on a surface of width x height pixels, csf pixels a point.
+// Up to `threads` renderer threads where this build has threads. Returns 0, or 1 when it was
+// started already.
+EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double seed, int threads, int testHook) {
   Page& p = page();
   if (p.started) return 1;
   std::error_code ec;
@@ -108,9 +109,17 @@ EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double s
   ctx.settings = p.settings.get();
   ctx.init();
   ctx.assets->setRoot(kPackageDir);
-  // One thread: workers need shared memory, which a page has only when served cross-origin
-  // isolated, and this build is made without them.
-  ctx.renderer->setThreadCount(1);
+#ifdef __EMSCRIPTEN_PTHREADS__
+  // Threads need shared memory, which a page has only when served cross-origin isolated; the
+  // page loads this build only then.
+  try {
+    ctx.renderer->setThreadCount(threads);
+  } catch (const std::system_error&) {
+    ctx.renderer->setThreadCount(1);
+  }
+#else
+  (void)threads;
+#endif
   gd::director().setContentScaleFactor(csf);
   gd::director().setFrameSize(width, height);
   p.width = width;
@@ -123,6 +132,8 @@ EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double s
   p.stored->sync();
   return 0;
 }
+
+EMSCRIPTEN_KEEPALIVE int gd_web_render_threads() { return page().started ? gd::renderer().threadCount() : 0; }
 
 // One frame of dt seconds. Returns 0 while the game runs, 1 once it has ended itself.
 EMSCRIPTEN_KEEPALIVE int gd_web_frame(double dt) {

@@ -8,7 +8,8 @@
 // window), csf=F (pixels a point), seed=N, step=fixed (every frame exactly 1/60 s, one per
 // animation frame), hook=1 (window.gumdrop.query answers the driver's queries), and with it
 // step=manual (no frames of its own: window.gumdrop.step(n) runs n frames of 1/60 s, so a test
-// can deliver input between exactly the frames a driver script does).
+// can deliver input between exactly the frames a driver script does), threads=0 (the build
+// without threads even where the page could have them).
 'use strict';
 
 (() => {
@@ -141,8 +142,13 @@
         const at = Module._gd_web_frame_pixels();
         if (!at) return;
         const heap = Module.HEAPU8.buffer;
-        if (!image || image.at !== at || image.heap !== heap) {
-          image = { at, heap, data: new ImageData(new Uint8ClampedArray(heap, at, surface.w * surface.h * 4), surface.w, surface.h) };
+        const bytes = surface.w * surface.h * 4;
+        if (typeof SharedArrayBuffer !== 'undefined' && heap instanceof SharedArrayBuffer) {
+          // Memory shared with threads cannot back an ImageData: the frame is copied out.
+          if (!image) image = { data: new ImageData(surface.w, surface.h) };
+          image.data.data.set(new Uint8Array(heap, at, bytes));
+        } else if (!image || image.at !== at || image.heap !== heap) {
+          image = { at, heap, data: new ImageData(new Uint8ClampedArray(heap, at, bytes), surface.w, surface.h) };
         }
         context.putImageData(image.data, 0, 0);
       },
@@ -177,13 +183,19 @@
       [gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE], [gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE]]) gl.texParameteri(gl.TEXTURE_2D, k, v);
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, surface.w, surface.h, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
     gl.viewport(0, 0, surface.w, surface.h);
+    let copy = null;  // the frame out of memory shared with threads, which WebGL does not take
     return {
       kind: 'webgl',
       present() {
         const at = Module._gd_web_frame_raw();
         if (!at) return;
-        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, surface.w, surface.h, gl.RGBA, gl.UNSIGNED_BYTE,
-          new Uint8Array(Module.HEAPU8.buffer, at, surface.w * surface.h * 4));
+        let pixels = new Uint8Array(Module.HEAPU8.buffer, at, surface.w * surface.h * 4);
+        if (typeof SharedArrayBuffer !== 'undefined' && pixels.buffer instanceof SharedArrayBuffer) {
+          copy = copy || new Uint8Array(pixels.length);
+          copy.set(pixels);
+          pixels = copy;
+        }
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, surface.w, surface.h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
         gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
       },
     };
@@ -367,13 +379,35 @@
     if (history.state && history.state.gumdrop === 'game') history.back();
   }
 
-  async function start() {
-    if (typeof createGumdrop !== 'function') throw new Error('gumdrop.js did not load');
+  // The code: with threads when the page may share memory with workers (served cross-origin
+  // isolated) and that variant was built, else without.
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const s = document.createElement('script');
+      s.src = src;
+      s.onload = resolve;
+      s.onerror = () => reject(new Error(`${src} did not load`));
+      document.head.appendChild(s);
+    });
+  }
+
+  let variant = 'gumdrop';
+  async function loadCode() {
+    if (window.crossOriginIsolated && params.get('threads') !== '0') {
+      try {
+        await loadScript('gumdrop-mt.js');
+        variant = 'gumdrop-mt';
+      } catch (e) {
+        log('no build with threads here: drawing on one thread');
+      }
+    }
+    if (variant === 'gumdrop') await loadScript('gumdrop.js');
     const page = { log, openLink, storeFile, sound };
-    const [module, files] = await Promise.all([
-      createGumdrop({ page, print: log, printErr: log }),
-      fetchPackage(),
-    ]);
+    return createGumdrop({ page, print: log, printErr: log });
+  }
+
+  async function start() {
+    const [module, files] = await Promise.all([loadCode(), fetchPackage()]);
     Module = module;
     Module.FS.mkdir('/assets');
     for (const f of files) if (f) Module.FS.writeFile('/assets/' + f[0], f[1]);
@@ -382,9 +416,11 @@
     sound.onMusicEnded = () => Module._gd_web_audio_ended();
 
     presenter = makePresenter();
+    const threads = variant === 'gumdrop-mt' ? Math.max(1, Math.min(4, navigator.hardwareConcurrency || 1)) : 1;
     const seed = Number(params.get('seed')) || crypto.getRandomValues(new Uint32Array(2)).reduce((a, b) => a * 4294967296 + b) % 2 ** 53;
     const hook = params.get('hook') === '1';
-    Module._gd_web_start(surface.w, surface.h, surface.csf, seed, hook ? 1 : 0);
+    Module._gd_web_start(surface.w, surface.h, surface.csf, seed, threads, hook ? 1 : 0);
+    gumdrop.threads = Module._gd_web_render_threads();
     if (hook) {
       gumdrop.query = (line) => {
         const n = Module.lengthBytesUTF8(line) + 1;

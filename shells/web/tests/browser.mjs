@@ -38,8 +38,9 @@ function loadPlaywright() {
 }
 
 // The page's server: serve.py on a port of its choosing; resolves to its address.
-function serve(site) {
-  const server = spawn('python3', [new URL('../serve.py', import.meta.url).pathname, site, '--port', '0', '--quiet'],
+function serve(site, isolated) {
+  const server = spawn('python3', [new URL('../serve.py', import.meta.url).pathname, site, '--port', '0', '--quiet',
+    ...(isolated ? ['--isolated'] : [])],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     const lines = createInterface({ input: server.stdout });
@@ -60,7 +61,11 @@ export class Checks {
   }
   equal(actual, expected, what) {
     const same = JSON.stringify(actual) === JSON.stringify(expected);
-    return this.ok(same, same ? what : `${what}: got ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
+    const shown = (v) => {
+      const text = JSON.stringify(v);
+      return text && text.length > 600 ? text.slice(0, 600) + '...' : text;
+    };
+    return this.ok(same, same ? what : `${what}: got ${shown(actual)}, expected ${shown(expected)}`);
   }
   finish() {
     console.log(`${this.failed.length === 0 ? 'passed' : 'failed'}: ${this.failed.length} of the checks failed`);
@@ -72,7 +77,9 @@ export class Checks {
 const errorLine = /^(assets|scene|director|audio|settings):/;
 
 export class Browser {
-  static async open(site, { width = 640, height = 960 } = {}) {
+  // isolated: served with the cross-origin isolation headers, so the page takes its build with
+  // threads.
+  static async open(site, { width = 640, height = 960, isolated = false } = {}) {
     if (!existsSync(join(site, 'gumdrop.wasm'))) skip(`the page is not built (${site}/gumdrop.wasm is missing)`);
     const playwright = loadPlaywright();
     if (!playwright) skip('playwright-core is not installed (shells/web/install-web-deps installs it)');
@@ -95,7 +102,7 @@ export class Browser {
       rmSync(b.profile, { recursive: true, force: true });
       skip(`chromium cannot start: ${e.message.split('\n')[0]}`);
     }
-    const served = await serve(site);
+    const served = await serve(site, isolated);
     b.server = served.server;
     b.url = served.url;
     b.console = [];

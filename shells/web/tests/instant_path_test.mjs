@@ -1,5 +1,6 @@
 // The instant-juice path played in Chromium by touch, on the page's own animation-frame loop
-// with measured time, as a player would: one step a line of `steps`, each a tap (on a node, or on
+// with measured time, as a player would, served cross-origin isolated so that the page runs its
+// build with renderer threads: one step a line of `steps`, each a tap (on a node, or on
 // a design point of the running scene) and what must follow. The path grows with the game: the
 // steps after the mold chooser (the juice machine, the slicing, the setting, the decorating and
 // the eating) are added here as their scenes arrive.
@@ -8,7 +9,7 @@
 import { Browser, Checks, options } from './browser.mjs';
 
 const o = options();
-const b = await Browser.open(o.site);
+const b = await Browser.open(o.site, { isolated: true });
 const c = new Checks();
 const page = b.page;
 
@@ -30,6 +31,9 @@ const steps = [
 
 try {
   await b.load();
+  const cores = await page.evaluate(() => navigator.hardwareConcurrency);
+  c.equal(await page.evaluate(() => [window.crossOriginIsolated, window.gumdrop.threads]),
+    [true, Math.min(4, cores)], 'the isolated page draws with threads');
   for (const s of steps) {
     if (s.before) await s.before();
     if (s.tap) await b.tap(await b.nodeCentre(s.tap));
