@@ -407,7 +407,9 @@
   }
 
   async function start() {
-    const [module, files] = await Promise.all([loadCode(), fetchPackage()]);
+    const mark = (what) => (p) => { gumdrop.timings[what] = performance.now(); return p; };
+    gumdrop.timings = {};
+    const [module, files] = await Promise.all([loadCode().then(mark('code')), fetchPackage().then(mark('package'))]);
     Module = module;
     Module.FS.mkdir('/assets');
     for (const f of files) if (f) Module.FS.writeFile('/assets/' + f[0], f[1]);
@@ -421,6 +423,7 @@
     const hook = params.get('hook') === '1';
     Module._gd_web_start(surface.w, surface.h, surface.csf, seed, threads, hook ? 1 : 0);
     gumdrop.threads = Module._gd_web_render_threads();
+    mark('started')();
     if (hook) {
       gumdrop.query = (line) => {
         const n = Module.lengthBytesUTF8(line) + 1;
