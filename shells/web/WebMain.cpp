@@ -93,8 +93,10 @@ EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double s
   std::error_code ec;
   std::filesystem::create_directories(kDataDir, ec);
   p.platform = std::make_unique<web::WebPlatform>(static_cast<uint64_t>(seed));
-  p.settings = std::make_unique<gd::SettingsStore>(std::filesystem::path(kDataDir) / "settings.txt");
+  // The folder as the page restored it, before the store looks at it: a damaged file the store
+  // sets aside is then a new file, and kept in the browser too.
   p.stored = std::make_unique<web::WebSettings>(kDataDir);
+  p.settings = std::make_unique<gd::SettingsStore>(std::filesystem::path(kDataDir) / "settings.txt");
   gd::AudioEngine* audio = &p.audio;
   if (testHook) {
     p.tee = std::make_unique<script::TeeAudio>(p.audio);

@@ -24,10 +24,14 @@
   const log = (line) => console.info('gumdrop: ' + line);
   const sound = new GumdropSound(log);
 
-  function fail(text) {
+  function say(text) {
     const m = document.getElementById('message');
     m.textContent = text;
     m.style.display = 'flex';
+  }
+
+  function fail(text) {
+    say(text);
     console.error('gumdrop: ' + text);
   }
 
@@ -375,7 +379,8 @@
     gumdrop.ended = true;
     sound.stopMusic();
     sound.suspend();
-    canvas.getContext('2d').fillRect(0, 0, canvas.width, canvas.height);
+    canvas.style.visibility = 'hidden';
+    say('Gumdrop has closed. Reload the page to play again.');
     if (history.state && history.state.gumdrop === 'game') history.back();
   }
 

@@ -75,6 +75,29 @@ try {
   c.equal([await b.scene(), page.url()], ['PreMenu', url], 'the browser\'s Back returns to the title');
   await b.step(60);
 
+  // Hidden, the game goes to the background and falls silent; shown again, it comes back.
+  const visibility = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await b.query('sounds');
+  await visibility(true);
+  c.equal([(await b.query('sounds')).sounds.map((s) => s.op), await soundState()], [['music-pause'], 'suspended'],
+    'a hidden page pauses the music and suspends the sound');
+  await visibility(false);
+  await b.step(1);
+  c.equal([(await b.query('sounds')).sounds.map((s) => s.op), await soundState()], [['music-resume'], 'running'],
+    'shown again, it resumes');
+
+  // A narrower window letterboxes the picture; touches still land where it shows them.
+  await page.setViewportSize({ width: 480, height: 960 });
+  await page.waitForFunction(() => document.getElementById('game').getBoundingClientRect().width === 480);
+  c.equal(await page.evaluate(() => { const r = document.getElementById('game').getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; }),
+    [0, 120, 480, 720], 'the picture keeps its shape in a narrower window');
+  await page.waitForTimeout(300);  // the new surface, once the window has settled
+  await b.step(1);
+
   // A link opens in a new tab that cannot reach back to the game.
   await b.context.route('https://play.example.org/**', (r) => r.fulfill({ contentType: 'text/html', body: '<p>store</p>' }));
   const opened = b.context.waitForEvent('page', { timeout: 10000 });
@@ -105,6 +128,15 @@ try {
   c.equal(await page.evaluate(() => window.gumdrop.ended), true, 'Escape on the title ends the game');
 
   c.equal(b.errors(), [], 'no error on the console');
+
+  // A damaged settings file in the browser is set aside, kept, and the game starts from the defaults.
+  await page.evaluate(() => localStorage.setItem('gumdrop:data/settings.txt', 'bool mute_music maybe\n'));
+  await b.load('step=manual&seed=1');
+  await b.step(1);
+  c.equal((await b.query('settings')).settings.mute_music, false, 'a damaged settings file gives the defaults');
+  c.equal(await page.evaluate(() => [localStorage.getItem('gumdrop:data/settings.txt.damaged-1'),
+    /^# gumdrop settings/.test(localStorage.getItem('gumdrop:data/settings.txt'))]),
+  ['bool mute_music maybe\n', true], 'the damaged file is kept aside and a good one stored');
 } catch (e) {
   c.ok(false, `the test ran to its end (${e.stack})`);
 } finally {
