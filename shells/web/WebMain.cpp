@@ -87,7 +87,8 @@ extern "C" {
 // Starts the game on a surface of width x height pixels, csf pixels a point.
 // Up to `threads` renderer threads where this build has threads. Returns 0, or 1 when it was
 // started already.
-EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double seed, int threads, int testHook) {
+EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double seed, int threads,
+                                      int testHook) {
   Page& p = page();
   if (p.started) return 1;
   std::error_code ec;

@@ -109,7 +109,11 @@ export class Browser {
     b.page = b.context.pages()[0] || await b.context.newPage();
     b.page.on('console', (m) => b.console.push({ type: m.type(), text: m.text() }));
     b.page.on('pageerror', (e) => b.console.push({ type: 'error', text: 'uncaught: ' + e.message }));
-    b.page.on('requestfailed', (r) => b.console.push({ type: 'error', text: `request failed: ${r.url()}` }));
+    // A fetch cut short by the test's own reload is no fault of the page.
+    b.page.on('requestfailed', (r) => {
+      const why = r.failure() ? r.failure().errorText : '';
+      if (why !== 'net::ERR_ABORTED') b.console.push({ type: 'error', text: `request failed: ${r.url()} ${why}` });
+    });
     b.cdp = await b.context.newCDPSession(b.page);
     return b;
   }
