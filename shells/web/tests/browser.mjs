@@ -42,6 +42,8 @@ function serve(site, isolated) {
   const server = spawn('python3', [new URL('../serve.py', import.meta.url).pathname, site, '--port', '0', '--quiet',
     ...(isolated ? ['--isolated'] : [])],
     { stdio: ['ignore', 'pipe', 'inherit'] });
+  // The server never outlives the test, however it ends.
+  process.on('exit', () => server.kill());
   return new Promise((resolve, reject) => {
     const lines = createInterface({ input: server.stdout });
     lines.once('line', (line) => {
