@@ -430,20 +430,18 @@
     gumdrop.threads = Module._gd_web_render_threads();
     mark('started')();
     if (hook) {
-      gumdrop.query = (line) => {
-        const n = Module.lengthBytesUTF8(line) + 1;
+      // A call taking one string and answering one, both UTF-8 in the WebAssembly memory.
+      const ask = (fn, text) => {
+        const n = Module.lengthBytesUTF8(text) + 1;
         const at = Module._malloc(n);
-        Module.stringToUTF8(line, at, n);
-        const answer = Module.UTF8ToString(Module._gd_web_query(at));
+        Module.stringToUTF8(text, at, n);
+        const answer = Module.UTF8ToString(fn(at));
         Module._free(at);
-        return JSON.parse(answer.trim().split('\n').pop());
+        return answer;
       };
+      gumdrop.query = (line) => JSON.parse(ask(Module._gd_web_query, line).trim().split('\n').pop());
       gumdrop.nodeCentre = (selector) => {
-        const n = Module.lengthBytesUTF8(selector) + 1;
-        const at = Module._malloc(n);
-        Module.stringToUTF8(selector, at, n);
-        const answer = Module.UTF8ToString(Module._gd_web_node_centre(at));
-        Module._free(at);
+        const answer = ask(Module._gd_web_node_centre, selector);
         return answer ? answer.split(' ').map(Number) : null;
       };
       gumdrop.designToWindow = (x, y) => Module.UTF8ToString(Module._gd_web_design_to_window(x, y)).split(' ').map(Number);
