@@ -20,11 +20,32 @@ const settled = (selector) => page.waitForFunction((s) => {
 }, selector, { timeout: 20000, polling: 50 });
 const logHas = async (line) => (await b.query('log')).log.includes(line);
 
+const hide = (hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+const designPoint = (p) => page.evaluate(([x, y]) => window.gumdrop.designToWindow(x, y), p);
+
+// A finger held on a mold grows it; the page going to the background cancels that touch, so
+// lifting the finger afterwards chooses nothing.
+async function holdThenHide() {
+  const mold = await designPoint([165, 460]);
+  await b.touch('touchStart', [mold]);
+  await page.waitForFunction(() => window.gumdrop.query('find type=Sprite,tag=3').nodes[0].scale[0] > 1.19,
+    null, { timeout: 10000, polling: 50 });
+  await hide(true);
+  await hide(false);
+  await b.touch('touchEnd', [mold]);
+  await page.waitForTimeout(100);
+  return (await b.query('settings')).settings.shape === undefined;
+}
+
 const steps = [
   { what: 'the title', scene: 'PreMenu', before: () => settled('frame=bt_start.png') },
   { what: 'Start', tap: 'frame=bt_start.png', scene: 'LayerType', after: () => settled('type=MenuItem') },
   { what: 'instant juice', tap: 'frame=bt_instantjuice.png', scene: 'LayerShape',
     check: async () => (await b.query('settings')).settings.gameType === 1 },
+  { what: 'a held mold let go by a trip to the background', scene: 'LayerShape', check: holdThenHide },
   { what: 'the third mold', design: [165, 460], scene: 'LayerShape',
     check: async () => (await b.query('settings')).settings.shape === 3 && await logHas('going to layer machine') },
 ];
@@ -37,7 +58,7 @@ try {
   for (const s of steps) {
     if (s.before) await s.before();
     if (s.tap) await b.tap(await b.nodeCentre(s.tap));
-    if (s.design) await b.tap(await page.evaluate(([x, y]) => window.gumdrop.designToWindow(x, y), s.design));
+    if (s.design) await b.tap(await designPoint(s.design));
     await b.waitForScene(s.scene);
     if (s.after) await s.after();
     c.ok(s.check ? await s.check() : true, `${s.what}: ${s.scene}`);
