@@ -450,6 +450,7 @@
       gumdrop.surface = surface;
       gumdrop.presenter = presenter.kind;
       gumdrop.present = () => presenter.present();
+      gumdrop.openLink = openLink;
       if (manualStep) {
         gumdrop.step = (n) => {
           for (let i = 0; i < n; ++i) if (!frame(interval)) return;

@@ -108,6 +108,15 @@ try {
   const links = (await b.query('links')).links;
   c.equal([tab.url(), await tab.evaluate(() => window.opener)], [links[0], null], 'the link opens in a new tab without an opener');
   await tab.close();
+  // Only http and https links open; anything else is refused with one line.
+  let strays = 0;
+  b.context.on('page', () => ++strays);
+  const before = b.console.length;
+  await page.evaluate(() => ['javascript:alert(1)', 'file:///etc/passwd', 'data:text/html,x', 'https://a.example/\nx']
+    .forEach((u) => window.gumdrop.openLink(u)));
+  await page.waitForTimeout(300);
+  c.equal([strays, b.console.slice(before).filter((m) => /not opening link/.test(m.text)).length], [0, 4],
+    'other links are refused');
 
   // The music switch, kept in the browser, survives a reload.
   await b.tap(round(await b.nodeCentre('frame=bt_Music.png')), { between: 1 });
