@@ -13,29 +13,33 @@ const o = options();
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const kib = (n) => `${(n / 1024).toFixed(0)} KiB`;
 
-// Cold loads: a new browser profile each time, so nothing comes from a cache.
-const firsts = [];
+// Cold loads: a new browser profile each time, so nothing comes from a cache; served plainly
+// (the code without threads) and cross-origin isolated (the code with threads and its workers).
 let sizes = null;
-for (let i = 0; i < 5; ++i) {
-  const b = await Browser.open(o.site);
-  await b.page.goto(b.url);
-  await b.page.waitForFunction(() => window.gumdrop && window.gumdrop.firstFrameMs, null, { timeout: 20000 });
-  firsts.push(await b.page.evaluate(() => window.gumdrop.firstFrameMs));
-  if (i === 0) {
-    const atFirst = await b.page.evaluate(() => performance.getEntriesByType('resource').reduce((n, r) => n + r.encodedBodySize, 0));
-    await b.page.waitForTimeout(2000);  // the sounds, fetched after the first frame
-    sizes = await b.page.evaluate(() => {
-      const all = performance.getEntriesByType('resource');
-      const nav = performance.getEntriesByType('navigation')[0];
-      const by = (re) => all.filter((r) => re.test(r.name)).reduce((n, r) => n + r.encodedBodySize, 0);
-      return { page: nav.encodedBodySize + by(/\.(js|html)$/), wasm: by(/\.wasm$/), sounds: by(/\.mp3$/),
-        package: by(/\/assets\//) - by(/\.mp3$/), total: nav.encodedBodySize + all.reduce((n, r) => n + r.encodedBodySize, 0) };
-    });
-    sizes.beforeFirstFrame = atFirst + (await b.page.evaluate(() => performance.getEntriesByType('navigation')[0].encodedBodySize));
+for (const isolated of [false, true]) {
+  const firsts = [];
+  for (let i = 0; i < 5; ++i) {
+    const b = await Browser.open(o.site, { isolated });
+    await b.page.goto(b.url);
+    await b.page.waitForFunction(() => window.gumdrop && window.gumdrop.firstFrameMs, null, { timeout: 20000 });
+    firsts.push(await b.page.evaluate(() => window.gumdrop.firstFrameMs));
+    if (i === 0 && !isolated) {
+      const atFirst = await b.page.evaluate(() => performance.getEntriesByType('resource').reduce((n, r) => n + r.encodedBodySize, 0));
+      await b.page.waitForTimeout(2000);  // the sounds, fetched after the first frame
+      sizes = await b.page.evaluate(() => {
+        const all = performance.getEntriesByType('resource');
+        const nav = performance.getEntriesByType('navigation')[0];
+        const by = (re) => all.filter((r) => re.test(r.name)).reduce((n, r) => n + r.encodedBodySize, 0);
+        return { page: nav.encodedBodySize + by(/\.(js|html)$/), wasm: by(/\.wasm$/), sounds: by(/\.mp3$/),
+          package: by(/\/assets\//) - by(/\.mp3$/), total: nav.encodedBodySize + all.reduce((n, r) => n + r.encodedBodySize, 0) };
+      });
+      sizes.beforeFirstFrame = atFirst + (await b.page.evaluate(() => performance.getEntriesByType('navigation')[0].encodedBodySize));
+    }
+    await b.close();
   }
-  await b.close();
+  console.log(`first frame after a cold load${isolated ? ', cross-origin isolated' : ''}: median ${median(firsts).toFixed(0)} ms ` +
+    `(runs: ${firsts.map((t) => t.toFixed(0)).join(', ')})`);
 }
-console.log(`first frame after a cold load: median ${median(firsts).toFixed(0)} ms (runs: ${firsts.map((t) => t.toFixed(0)).join(', ')})`);
 console.log(`downloaded: ${kib(sizes.beforeFirstFrame)} before the first frame, ${kib(sizes.total)} in all ` +
   `(code ${kib(sizes.wasm)} wasm + ${kib(sizes.page)} page and script, package ${kib(sizes.package)} + sounds ${kib(sizes.sounds)})`);
 

@@ -43,12 +43,14 @@ function serve(site, isolated) {
     ...(isolated ? ['--isolated'] : [])],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   // The server never outlives the test, however it ends.
-  process.on('exit', () => server.kill());
+  const stop = () => server.kill();
+  process.on('exit', stop);
   return new Promise((resolve, reject) => {
     const lines = createInterface({ input: server.stdout });
     lines.once('line', (line) => {
       const m = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(line);
-      m ? resolve({ server, url: m[1] }) : reject(new Error('serve.py said: ' + line));
+      m ? resolve({ url: m[1], stop: () => { process.off('exit', stop); stop(); } })
+        : reject(new Error('serve.py said: ' + line));
     });
     server.once('exit', (code) => reject(new Error(`serve.py exited with ${code}`)));
   });
@@ -105,7 +107,7 @@ export class Browser {
       skip(`chromium cannot start: ${e.message.split('\n')[0]}`);
     }
     const served = await serve(site, isolated);
-    b.server = served.server;
+    b.stopServer = served.stop;
     b.url = served.url;
     b.console = [];
     b.page = b.context.pages()[0] || await b.context.newPage();
@@ -177,7 +179,7 @@ export class Browser {
 
   async close() {
     await this.context.close().catch(() => {});
-    this.server.kill();
+    this.stopServer();
     rmSync(this.profile, { recursive: true, force: true });
   }
 }
