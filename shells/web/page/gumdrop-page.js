@@ -227,6 +227,7 @@
 
   function touch(phase, id, clientX, clientY) {
     const [x, y] = viewPoint(clientX, clientY);
+    if (gumdrop.touches) gumdrop.touches.push([phase, id]);
     Module._gd_web_touch(phase, id, x, y);
   }
 
@@ -451,6 +452,7 @@
       gumdrop.presenter = presenter.kind;
       gumdrop.present = () => presenter.present();
       gumdrop.openLink = openLink;
+      gumdrop.touches = [];  // [phase, id] of every touch handed to the game
       if (manualStep) {
         gumdrop.step = (n) => {
           for (let i = 0; i < n; ++i) if (!frame(interval)) return;

@@ -68,6 +68,29 @@ try {
     rmSync(dir, { recursive: true, force: true });
   }
 
+  // Every finger is a touch of its own, numbered from 1 with the smallest free number; the mouse
+  // is touch 0. (Between the molds, where nothing is chosen.)
+  const spot = (x, y) => b.toPage([x, y]).then(([px, py]) => ({ x: px, y: py }));
+  const [f1, f2, f3] = [await spot(300, 660), await spot(340, 660), await spot(320, 640)];
+  await page.evaluate(() => { window.gumdrop.touches.length = 0; });
+  const fingers = async (type, points) => b.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  await fingers('touchStart', [{ ...f1, id: 11 }]);
+  await fingers('touchStart', [{ ...f1, id: 11 }, { ...f2, id: 12 }]);
+  await fingers('touchMove', [{ ...f1, id: 11 }, { ...f2, x: f2.x + 5, id: 12 }]);
+  await fingers('touchEnd', []);
+  await fingers('touchStart', [{ ...f3, id: 13 }]);
+  await fingers('touchEnd', []);
+  await page.mouse.move(f1.x, f1.y);
+  await page.mouse.down();
+  await page.mouse.up();
+  const touches = await page.evaluate(() => window.gumdrop.touches);
+  // Phases: 0 began, 1 moved, 2 ended.
+  c.equal([touches.filter(([p]) => p !== 1), touches.some(([p, id]) => p === 1 && id === 2)],
+    [[[0, 1], [0, 2], [2, 1], [2, 2], [0, 1], [2, 1], [0, 0], [2, 0]], true],
+    'each finger is a touch of its own, and the mouse is touch 0');
+  await b.step(1);
+  c.equal((await b.query('settings')).settings.shape, undefined, 'touches between the molds choose none');
+
   // The browser's Back is the game's Back key: back to the title, still on the page.
   const url = page.url();
   await page.goBack();
