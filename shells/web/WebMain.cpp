@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -21,6 +22,7 @@
 #include "gd/runtime/Director.h"
 #include "gd/scene/Scene.h"
 #include "gd/storage/SettingsStore.h"
+#include "shells/script/Command.h"
 #include "shells/script/Host.h"
 #include "shells/script/ScriptRunner.h"
 #include "shells/script/Selector.h"
@@ -70,16 +72,6 @@ Page& page() {
 
 bool running() { return page().started && !gd::director().isEnded(); }
 
-bool isQuery(const std::string& line) {
-  std::istringstream words(line);
-  std::string op;
-  words >> op;
-  for (const char* q :
-       {"scene", "tree", "find", "settings", "sounds", "log", "links", "pixel", "dpixel", "rtpixel"})
-    if (op == q) return true;
-  return false;
-}
-
 }  // namespace
 
 extern "C" {
@@ -93,7 +85,7 @@ EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double s
   if (p.started) return 1;
   std::error_code ec;
   std::filesystem::create_directories(kDataDir, ec);
-  p.platform = std::make_unique<web::WebPlatform>(static_cast<uint64_t>(seed));
+  p.platform = std::make_unique<web::WebPlatform>(static_cast<uint64_t>(seed), testHook != 0);
   // The folder as the page restored it, before the store looks at it: a damaged file the store
   // sets aside is then a new file, and kept in the browser too.
   p.stored = std::make_unique<web::WebSettings>(kDataDir);
@@ -222,18 +214,21 @@ EMSCRIPTEN_KEEPALIVE void gd_web_audio_ended() { page().audio.musicEnded(); }
 EMSCRIPTEN_KEEPALIVE const char* gd_web_query(const char* line) {
   static std::string answer;
   Page& p = page();
-  if (!p.started) return answer = R"({"error": "the game has not started"})", answer.c_str();
-  std::string text(line);
-  if (!isQuery(text)) return answer = R"({"error": "only queries are answered here"})", answer.c_str();
+  auto error = [&](const std::string& why) {
+    answer = script::Json{{"error", why}}.dump();
+    return answer.c_str();
+  };
+  if (!p.started) return error("the game has not started");
   std::ostringstream out, err;
   script::ScriptRunner runner(*p.host, out, err);
-  std::istringstream in(text);
-  if (runner.run(in) != 0) {
-    script::Json e = {{"error", err.str()}};
-    answer = e.dump();
-  } else {
-    answer = out.str();
+  try {
+    std::optional<script::Command> command = script::parseLine(line);
+    if (!command || !command->isQuery()) return error("only queries are answered here");
+    runner.execute(*command);
+  } catch (const script::ScriptError& e) {
+    return error(e.what());
   }
+  answer = out.str();
   return answer.c_str();
 }
 

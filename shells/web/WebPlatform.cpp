@@ -11,11 +11,11 @@ namespace gumdrop::web {
 void WebPlatform::log(std::string_view line) {
   std::string text(line);
   gd_page_log(text.c_str());
-  record_.addLog(line);
+  if (keepRecord_) record_.addLog(line);
 }
 
 void WebPlatform::openURL(const std::string& url) {
-  record_.addLink(url);
+  if (keepRecord_) record_.addLink(url);
   gd_page_open_link(url.c_str());
 }
 

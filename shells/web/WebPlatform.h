@@ -1,6 +1,6 @@
 // The browser's platform services: log lines to the console, links to a new tab (the page
 // opens only http and https links, with no opener), the page's monotonic clock and the seeded
-// random source. Log lines and links are also kept for the page's test hook.
+// random source. With the page's test hook on, log lines and links are also kept for its queries.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace gumdrop::web {
 
 class WebPlatform : public gd::Platform {
  public:
-  explicit WebPlatform(uint64_t seed) : random_(seed) {}
+  WebPlatform(uint64_t seed, bool keepRecord) : random_(seed), keepRecord_(keepRecord) {}
 
   void log(std::string_view line) override;
   void openURL(const std::string& url) override;
@@ -24,6 +24,7 @@ class WebPlatform : public gd::Platform {
  private:
   gd::SeededRandom random_;
   script::ShellRecord record_;
+  bool keepRecord_;
 };
 
 }  // namespace gumdrop::web
