@@ -18,7 +18,6 @@ const settled = (selector) => page.waitForFunction((s) => {
   const nodes = window.gumdrop.query('find ' + s).nodes;
   return nodes.length > 0 && nodes.every((n) => n.actions === 0);
 }, selector, { timeout: 20000, polling: 50 });
-const logHas = async (line) => (await b.query('log')).log.includes(line);
 
 const hide = (hidden) => page.evaluate((h) => {
   Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
@@ -36,18 +35,30 @@ async function holdThenHide() {
   await hide(true);
   await hide(false);
   await b.touch('touchEnd', [mold]);
-  await page.waitForTimeout(100);
-  return (await b.query('settings')).settings.shape === undefined;
+  await page.waitForTimeout(200);  // a few frames, in which a wrongly kept touch would choose
 }
 
+// Polls a check until it holds, for at most five seconds.
+async function holds(check) {
+  for (const end = Date.now() + 5000; Date.now() < end; await page.waitForTimeout(50))
+    if (await check()) return true;
+  return false;
+}
+
+// Each step: what it is, then optionally `before` (wait for something first), what the player
+// does (`tap`: on a node selector; `design`: on a design point of the running scene; `action`:
+// anything else), `scene` (the scene it must lead to, waited for), `after` (wait for something
+// after) and `check` (what must then hold, within five seconds). The mold chooser leads nowhere
+// yet; when the juice machine arrives, the mold's step names that scene.
+const setting = async (key) => (await b.query('settings')).settings[key];
 const steps = [
   { what: 'the title', scene: 'PreMenu', before: () => settled('frame=bt_start.png') },
   { what: 'Start', tap: 'frame=bt_start.png', scene: 'LayerType', after: () => settled('type=MenuItem') },
   { what: 'instant juice', tap: 'frame=bt_instantjuice.png', scene: 'LayerShape',
-    check: async () => (await b.query('settings')).settings.gameType === 1 },
-  { what: 'a held mold let go by a trip to the background', scene: 'LayerShape', check: holdThenHide },
-  { what: 'the third mold', design: [165, 460], scene: 'LayerShape',
-    check: async () => (await b.query('settings')).settings.shape === 3 && await logHas('going to layer machine') },
+    check: async () => await setting('gameType') === 1 },
+  { what: 'a held mold let go by a trip to the background', action: holdThenHide,
+    check: async () => await setting('shape') === undefined },
+  { what: 'the third mold', design: [165, 460], check: async () => await setting('shape') === 3 },
 ];
 
 try {
@@ -59,9 +70,10 @@ try {
     if (s.before) await s.before();
     if (s.tap) await b.tap(await b.nodeCentre(s.tap));
     if (s.design) await b.tap(await designPoint(s.design));
-    await b.waitForScene(s.scene);
+    if (s.action) await s.action();
+    if (s.scene) await b.waitForScene(s.scene);
     if (s.after) await s.after();
-    c.ok(s.check ? await s.check() : true, `${s.what}: ${s.scene}`);
+    c.ok(s.check ? await holds(s.check) : true, `${s.what}${s.scene ? ': ' + s.scene : ''}`);
   }
   c.ok(await page.evaluate(() => window.gumdrop.frames > 0 && !window.gumdrop.ended), 'the game ran on its own frames');
   c.equal(b.errors(), [], 'no error on the console');
