@@ -2,7 +2,8 @@
 // script runs: the title, Start, the from-scratch button and the mold chooser it leads to; the
 // canvas on screen against the headless driver's shot of the same frames; a link opening in a
 // new tab without an opener; the browser's Back and Escape as the Back key; the music switch
-// kept across a reload; and no error on the console.
+// kept across a reload; no error on the console; and, served cross-origin isolated, the same
+// picture drawn with threads.
 //
 //   node page_test.mjs --site DIR --gumdrop EXE --assets DIR
 import { Browser, Checks, headless, comparePngs, options, mkdtempSync, rmSync, readFileSync, join, tmpdir } from './browser.mjs';
@@ -173,5 +174,24 @@ try {
   c.ok(false, `the test ran to its end (${e.stack})`);
 } finally {
   await b.close();
+}
+
+// Served cross-origin isolated, the page draws with threads, to the same bytes.
+const t = await Browser.open(o.site, { isolated: true });
+const dir = mkdtempSync(join(tmpdir(), 'gumdrop-web-shot-'));
+try {
+  await t.load('step=manual&seed=1');
+  await t.step(366);
+  const shotFile = join(dir, 'title.png');
+  headless(o.gumdrop, o.assets, `frames 366\nshot ${shotFile}\n`, ['--seed', '1', '--size', '640x960']);
+  const diff = await comparePngs(t.page, await t.page.locator('#game').screenshot(), readFileSync(shotFile));
+  c.ok(await t.page.evaluate(() => window.gumdrop.threads) > 1 && diff.differing === 0,
+    `with threads, the title on screen equals the driver's shot (${JSON.stringify(diff)})`);
+  c.equal(t.errors(), [], 'no error on the console of the isolated page');
+} catch (e) {
+  c.ok(false, `the isolated page ran (${e.stack})`);
+} finally {
+  rmSync(dir, { recursive: true, force: true });
+  await t.close();
 }
 c.finish();
