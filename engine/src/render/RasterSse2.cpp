@@ -3,10 +3,16 @@
 
 #include "render/Raster.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__) || defined(__i386__) || (defined(__wasm_simd128__) && defined(__SSE2__))
 #include <emmintrin.h>
 
+// WebAssembly builds with -msimd128 -msse2 take these kernels as they are, through the
+// toolchain's SSE2 header on WebAssembly SIMD.
+#if defined(__wasm_simd128__)
+#define GD_SSE2
+#else
 #define GD_SSE2 __attribute__((target("sse2")))
+#endif
 
 namespace gd::raster {
 
@@ -184,7 +190,9 @@ GD_SSE2 void fillSse2(uint32_t* dst, int n, uint32_t pixel) {
 const Kernels* sse2Kernels() {
   static constexpr Kernels kernels{bilinearSse2, modulateSse2,  overSse2,        alphaOverSse2, addSse2,
                                    eraseSse2,    filterRowSse2, combineRowsSse2, fillSse2};
+#if !defined(__wasm_simd128__)
   if (!__builtin_cpu_supports("sse2")) return nullptr;
+#endif
   return &kernels;
 }
 

@@ -1,0 +1,26 @@
+// What the page's script (page/library.js) does for the shell: the functions it provides to
+// the WebAssembly code. Names are package names; strings are UTF-8.
+#pragma once
+
+extern "C" {
+
+// One diagnostic line on the browser's console.
+void gd_page_log(const char* line);
+// Opens an http or https link in a new tab without an opener; logs and ignores any other.
+void gd_page_open_link(const char* url);
+
+// Web Audio: music and effects decoded from the package's MP3 files.
+void gd_page_music_play(const char* file, int loop);
+void gd_page_music_stop();
+void gd_page_music_pause();
+void gd_page_music_resume();
+void gd_page_music_volume(float volume);
+void gd_page_effect_preload(const char* file);
+// Returns a handle, never 0.
+unsigned gd_page_effect_play(const char* file, int loop);
+void gd_page_effect_stop(unsigned id);
+
+// Keeps one file of the data folder in the browser's storage, replacing its previous
+// contents in one step.
+void gd_page_store_file(const char* name, const char* bytes, int length);
+}

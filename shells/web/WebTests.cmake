@@ -1,0 +1,26 @@
+# The web page's tests, run by the native build's ctest: web.build makes the page with emscripten
+# from this build's package (skipped when emscripten is missing), then two browser tests drive it
+# in Chromium (skipped when chromium or playwright-core is missing). Not in a sanitizer build: the
+# page's code is built by its own toolchain, and running it twice tells nothing new.
+if(GUMDROP_SANITIZE OR NOT TARGET gumdrop)
+  return()
+endif()
+set(GD_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(GD_WEB_SITE ${CMAKE_BINARY_DIR}/web/site)
+find_program(GD_NODE node)
+
+add_test(NAME web.build
+  COMMAND bash ${GD_WEB_DIR}/build-web ${CMAKE_BINARY_DIR} -DGUMDROP_WERROR=${GUMDROP_WERROR}
+    -DGUMDROP_STORE_URL=${GUMDROP_STORE_URL} -DGUMDROP_MAKER_URL=${GUMDROP_MAKER_URL})
+set_tests_properties(web.build PROPERTIES FIXTURES_SETUP web SKIP_RETURN_CODE 77 TIMEOUT 900)
+
+foreach(test page instant_path)
+  if(GD_NODE)
+    add_test(NAME web.${test}
+      COMMAND ${GD_NODE} ${GD_WEB_DIR}/tests/${test}_test.mjs --site ${GD_WEB_SITE}
+        --gumdrop $<TARGET_FILE:gumdrop> --assets ${CMAKE_BINARY_DIR}/bin/assets)
+  else()
+    add_test(NAME web.${test} COMMAND bash -c "echo 'skipped: node is not installed'; exit 77")
+  endif()
+  set_tests_properties(web.${test} PROPERTIES FIXTURES_REQUIRED web SKIP_RETURN_CODE 77 TIMEOUT 180)
+endforeach()
