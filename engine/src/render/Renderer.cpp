@@ -476,6 +476,23 @@ struct Backdrop {
   ClipBox clip{};
   raster::Sampler sampler;
   std::vector<uint32_t> texels, frame;
+  // While `mendable`, the target holds `frame` except inside `drawnOver`, the boxes of what was
+  // drawn on it since; too many boxes and it is copied whole again.
+  bool mendable = false;
+  std::vector<ClipBox> drawnOver;
+  static constexpr size_t kMaxBoxes = 256;
+
+  void drewOn(const Image& dst, const DrawCmd& cmd) {
+    if (!mendable || &dst != target) return;
+    if (drawnOver.size() == kMaxBoxes) {
+      mendable = false;
+      return;
+    }
+    drawnOver.push_back({cmd.x0, cmd.y0, cmd.x1, cmd.y1});
+  }
+  void overwritten(const Image& dst) {
+    if (&dst == target) mendable = false;
+  }
 
   static bool sameQuad(const Quad& a, const Quad& b) {
     const Affine &m = a.texelToTarget, &n = b.texelToTarget;
@@ -535,6 +552,7 @@ struct Backdrop {
   void remember(const Image& dst, uint32_t pixel, const Quad& q, const ClipBox& c, const DrawCmd& cmd) {
     seen = true;
     stored = false;
+    mendable = false;
     target = &dst;
     width = dst.width();
     height = dst.height();
@@ -580,6 +598,8 @@ struct Renderer::State {
   Image* clearTarget = nullptr;
   uint32_t clearPixel = 0;
   Backdrop backdrop;
+  // The frame buffer of this frame holds what this renderer last drew into it.
+  bool keptFrame = false;
 
   void flush() {
     if (queue.empty()) return;
@@ -598,8 +618,19 @@ struct Renderer::State {
     Backdrop& b = backdrop;
     bool repeated = b.matches(dst, pixel, quad, clip, cmd);
     if (repeated && b.stored) {
-      CopyJob job{b.frame.data(), &dst};
-      pool.run(copyBand, &job);
+      if (b.mendable) {
+        // Only what the last frame drew over the background needs it back.
+        size_t w = size_t(dst.width());
+        for (const ClipBox& box : b.drawnOver)
+          for (int y = box.y0; y < box.y1; ++y)
+            std::memcpy(dst.row(y) + box.x0, b.frame.data() + size_t(y) * w + size_t(box.x0),
+                        size_t(box.x1 - box.x0) * sizeof(uint32_t));
+      } else {
+        CopyJob job{b.frame.data(), &dst};
+        pool.run(copyBand, &job);
+      }
+      b.drawnOver.clear();
+      b.mendable = keptFrame;
       return;
     }
     if (!repeated) b.remember(dst, pixel, quad, clip, cmd);
@@ -616,6 +647,8 @@ struct Renderer::State {
       // The same first quad twice in a row: most likely a still background; keep its frame.
       b.frame.assign(dst.data(), dst.data() + size_t(dst.width()) * dst.height());
       b.stored = true;
+      b.drawnOver.clear();
+      b.mendable = keptFrame;
     }
   }
 
@@ -623,6 +656,7 @@ struct Renderer::State {
   void settle() {
     flush();
     if (!clearTarget) return;
+    backdrop.overwritten(*clearTarget);
     FillJob job{clearTarget, clearPixel, kernels};
     clearTarget = nullptr;
     pool.run(fillBand, &job);
@@ -674,8 +708,10 @@ void Renderer::setSimdLevel(SimdLevel level) {
 
 Renderer::SimdLevel Renderer::simdLevel() const { return state_->level; }
 
-void Renderer::beginFrame(Image& frameBuffer, float pixelsPerPoint) {
+void Renderer::beginFrame(Image& frameBuffer, float pixelsPerPoint, bool keptSinceLastFrame) {
   state_->settle();
+  state_->keptFrame = keptSinceLastFrame;
+  if (!keptSinceLastFrame) state_->backdrop.overwritten(frameBuffer);
   for (Target* t : targets_) delete t;
   targets_.clear();
   targets_.push_back(new Target{&frameBuffer, false, pixelsPerPoint});
@@ -745,7 +781,9 @@ void Renderer::drawQuad(const Quad& quad) {
     cmd.separable = cmd.separable && state_->fastPaths;
     cmd.transposed = cmd.transposed && state_->fastPaths;
     cmd.straight = cmd.straight && state_->fastPaths;
+    state_->backdrop.drewOn(dst, cmd);
     if (state_->clearTarget != &dst) return;
+    state_->backdrop.overwritten(dst);
     cmd.clearFirst = true;
     cmd.clearPixel = state_->clearPixel;
     state_->clearTarget = nullptr;
