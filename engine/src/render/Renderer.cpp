@@ -477,14 +477,16 @@ struct Backdrop {
   raster::Sampler sampler;
   std::vector<uint32_t> texels, frame;
   // While `mendable`, the target holds `frame` except inside `drawnOver`, the boxes of what was
-  // drawn on it since; too many boxes and it is copied whole again.
+  // drawn on it since.
+  // Mending stops paying once the boxes add up to the whole frame.
   bool mendable = false;
   std::vector<ClipBox> drawnOver;
-  static constexpr size_t kMaxBoxes = 256;
+  int64_t drawnArea = 0;
 
   void drewOn(const Image& dst, const DrawCmd& cmd) {
     if (!mendable || &dst != target) return;
-    if (drawnOver.size() == kMaxBoxes) {
+    drawnArea += int64_t(cmd.x1 - cmd.x0) * (cmd.y1 - cmd.y0);
+    if (drawnArea > int64_t(width) * height) {
       mendable = false;
       return;
     }
@@ -630,6 +632,7 @@ struct Renderer::State {
         pool.run(copyBand, &job);
       }
       b.drawnOver.clear();
+      b.drawnArea = 0;
       b.mendable = keptFrame;
       return;
     }
@@ -648,6 +651,7 @@ struct Renderer::State {
       b.frame.assign(dst.data(), dst.data() + size_t(dst.width()) * dst.height());
       b.stored = true;
       b.drawnOver.clear();
+      b.drawnArea = 0;
       b.mendable = keptFrame;
     }
   }
