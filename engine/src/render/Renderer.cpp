@@ -349,8 +349,9 @@ struct SeparableRows {
     }
   }
 
-  // The texel columns rows [y0, y1) of a quarter-turned quad reach, as rows of `turned`.
-  Lines turnColumns(const DrawCmd& c, int y0, int y1, int spanXs) {
+  // The texel columns rows [y0, y1) of a quarter-turned quad reach, as rows of `turned`; false
+  // when the copy would cost more than the general path (a large region drawn small).
+  bool turnColumns(const DrawCmd& c, int y0, int y1, int spanXs, int spanXe, Lines& lines) {
     const raster::Sampler& s = c.sampler;
     auto column = [&](int y) {
       int32_t u = std::clamp(spanStart(c, y, spanXs).u, s.minU, s.maxU);
@@ -360,6 +361,9 @@ struct SeparableRows {
     int a = column(y0), b = column(y1 - 1);
     int c0 = std::max(s.left, std::min(a, b) - 1), c1 = std::min(s.right, std::max(a, b) + 2);
     int width = s.bottom - s.top + 1;
+    turnedFirst = 0;
+    turnedLast = -1;
+    if (int64_t(width) * (c1 - c0 + 1) > 2 * int64_t(y1 - y0) * (spanXe - spanXs) + 4096) return false;
     turned.resize(size_t(width) * size_t(c1 - c0 + 1));
     for (int row = s.top; row <= s.bottom; ++row) {
       const uint32_t* src = s.texels + std::ptrdiff_t(row) * s.stride;
@@ -368,7 +372,8 @@ struct SeparableRows {
     }
     turnedFirst = c0;
     turnedLast = c1;
-    return {turned.data(), width, s.top, c0};
+    lines = {turned.data(), width, s.top, c0};
+    return true;
   }
   int turnedFirst = 0, turnedLast = -1;
 };
@@ -378,9 +383,9 @@ thread_local SeparableRows separableRows;
 // Whether the quarter-turned copy holds the two texel columns this row falls between, making it
 // on the row first needing it.
 bool turnedHolds(const DrawCmd& c, SeparableRows& sr, SpanStart start, bool& turned, Lines& lines, int y,
-                 int y1, int xs) {
+                 int y1, int xs, int xe) {
   if (!turned) {
-    lines = sr.turnColumns(c, y, std::min(y1, c.y1), xs);
+    sr.turnColumns(c, y, std::min(y1, c.y1), xs, xe, lines);
     turned = true;
   }
   const raster::Sampler& s = c.sampler;
@@ -418,7 +423,7 @@ void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::
     if (c.separable) {
       sr.span(c, k, lines, start.u, c.du, axisU(c.sampler), start.v, axisV(c.sampler), xs, xe, dstRow,
               scratch);
-    } else if (c.transposed && turnedHolds(c, sr, start, turned, lines, y, y1, xs)) {
+    } else if (c.transposed && turnedHolds(c, sr, start, turned, lines, y, y1, xs, xe)) {
       sr.span(c, k, lines, start.v, c.dv, axisV(c.sampler), start.u, axisU(c.sampler), xs, xe, dstRow,
               scratch);
     } else {
