@@ -280,7 +280,8 @@ std::vector<double> timeRuns(int runs, const std::vector<std::function<void()>>&
 // As the director draws a frame: a clear, then the draw list. A part drawn for --breakdown
 // goes over the finished frame without a clear.
 void drawOurs(gd::Renderer& r, const Scene& s, Image& fb, bool clear = true) {
-  r.beginFrame(fb, 1);
+  // Only this renderer writes fb, as only the director's renderer writes the frame buffer.
+  r.beginFrame(fb, 1, true);
   if (clear) r.clear({0, 0, 0, 1});
   for (const Sprite& sp : s.sprites) {
     const Image& img = *s.images[size_t(sp.image)];

@@ -82,16 +82,18 @@ namespace {
 
 // Frames of a game-like scene: a clear, a large background first, then axis-aligned, flipped,
 // quarter-turned (exactly and as float rotations give it), magnified and minified quads, tints,
-// a scissor box and a render target. `frame` changes what a kept background could wrongly reuse.
-void drawGameFrame(Renderer& r, Image& fb, Image& rt, Image& background, const Image& sprite, int frame) {
-  r.beginFrame(fb, 1);
+// a scissor box and a render target. `frame` moves a sprite and changes what a kept background
+// could wrongly reuse.
+void drawGameFrame(Renderer& r, Image& fb, Image& rt, Image& background, const Image& sprite, int frame,
+                   bool kept) {
+  r.beginFrame(fb, 1, kept);
   r.clear(frame == 4 ? Color4F{0.2f, 0.1f, 0, 1} : Color4F{0, 0, 0, 1});
   if (frame == 3) background.set(20, 15, Image::pack(9, 8, 7, 200));  // a reached texel changes
   Quad bg = testing::wholeQuad(background, Affine::translation(-7, -5) * Affine::scaling(2.3f, 2.1f));
   if (frame == 5) bg.color = {200, 200, 200, 255};
   r.drawQuad(bg);
   const Affine maps[] = {
-      Affine::translation(10, 8) * Affine::scaling(1.7f, 1.7f),
+      Affine::translation(10 + 9.5f * float(frame % 3), 8) * Affine::scaling(1.7f, 1.7f),  // moves
       Affine::translation(60, 5) * Affine::scaling(-0.6f, 0.45f),
       Affine{0, -1.5f, 1.5f, 0, 20, 70},  // exactly a quarter turn
       Affine::translation(70, 20) * Affine::rotation(90) * Affine::scaling(1.3f, 0.8f),
@@ -129,8 +131,8 @@ TEST(RenderKernels, FastPathsGiveTheBytesOfTheGeneralPath) {
   reference.setSimdLevel(Renderer::SimdLevel::Scalar);
   reference.setFastPaths(false);
   std::vector<std::vector<uint32_t>> expected;
-  for (int frame = 0; frame < 6; ++frame) {
-    drawGameFrame(reference, refFb, refRt, refBg, sprite, frame);
+  for (int frame = 0; frame < 9; ++frame) {
+    drawGameFrame(reference, refFb, refRt, refBg, sprite, frame, false);
     expected.emplace_back(refFb.data(), refFb.data() + size_t(refFb.width()) * refFb.height());
   }
   for (auto level : testing::simdLevels())
@@ -141,8 +143,8 @@ TEST(RenderKernels, FastPathsGiveTheBytesOfTheGeneralPath) {
       Renderer r;
       r.setSimdLevel(level);
       r.setThreadCount(threads);
-      for (int frame = 0; frame < 6; ++frame) {
-        drawGameFrame(r, fb, rt, bg, sprite, frame);
+      for (int frame = 0; frame < 9; ++frame) {
+        drawGameFrame(r, fb, rt, bg, sprite, frame, true);
         EXPECT_TRUE(std::equal(expected[size_t(frame)].begin(), expected[size_t(frame)].end(), fb.data()))
             << "frame " << frame;
       }

@@ -145,15 +145,17 @@ GD_AVX2 inline __m128i texelQuad(const uint32_t* p, int stride) {
 }
 
 // Two pixels, one per 128-bit lane, each holding [top left, top right, bottom left, bottom
-// right]; wy holds each pixel's (128 - fy, fy) ... as 16-bit words and wx its (128 - fx, fx)
-// pairs. Returns each pixel's four channels as 32-bit lanes.
-GD_AVX2 inline __m256i filterPair(__m256i q, __m256i wyTop, __m256i wyBottom, __m256i wx) {
+// right]; wTop holds each pixel's ((128 - fx) * (128 - fy), fx * (128 - fy)) word pairs and
+// wBottom its ((128 - fx) * fy, fx * fy): the bilinear sum as one integer, four products at a
+// time. Returns each pixel's four channels as 32-bit lanes.
+GD_AVX2 inline __m256i filterPair(__m256i q, __m256i wTop, __m256i wBottom) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8,
-                                              9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
-  __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), wyTop),
-                               _mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), wyBottom));
-  __m256i r = _mm256_madd_epi16(_mm256_shuffle_epi8(v, interleave), wx);
+  // Each channel's left and right texel side by side, top row in the low half.
+  const __m256i pairs = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2,
+                                         6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+  __m256i p = _mm256_shuffle_epi8(q, pairs);
+  __m256i r = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi8(p, zero), wTop),
+                               _mm256_madd_epi16(_mm256_unpackhi_epi8(p, zero), wBottom));
   return _mm256_srli_epi32(_mm256_add_epi32(r, _mm256_set1_epi32(8192)), 14);
 }
 
@@ -171,7 +173,7 @@ GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t d
   const __m256i minV = _mm256_set1_epi32(s.minV), maxV = _mm256_set1_epi32(s.maxV);
   const __m256i lastPairX = _mm256_set1_epi32(s.right - 1), lastPairY = _mm256_set1_epi32(s.bottom - 1);
   const __m256i stride = _mm256_set1_epi32(s.stride);
-  const __m256i w128 = _mm256_set1_epi32(128 | (128 << 16)), c128 = _mm256_set1_epi32(128);
+  const __m256i c128 = _mm256_set1_epi32(128);
   int i = 0;
   for (; i < n; i += 8) {
     __m256i su = _mm256_min_epi32(_mm256_max_epi32(vu, minU), maxU);
@@ -202,19 +204,15 @@ GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t d
       storeu(out + i, _mm256_setzero_si256());
       continue;
     }
-    __m256i wyB = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
-    __m256i wyT = _mm256_sub_epi16(w128, wyB);
+    // (128 - fx) * w and fx * w stay below 65536, so one 32-bit product forms both words.
     __m256i wx = _mm256_or_si256(_mm256_sub_epi32(c128, fx), _mm256_slli_epi32(fx, 16));
+    __m256i wT = _mm256_mullo_epi32(wx, _mm256_sub_epi32(c128, fy)), wB = _mm256_mullo_epi32(wx, fy);
     // Pixel k sits in the low lane and pixel k + 4 in the high one, so in-lane shuffles spread
     // the weights and the packs come out in pixel order.
-    __m256i r0 = filterPair(q[0], _mm256_shuffle_epi32(wyT, 0x00), _mm256_shuffle_epi32(wyB, 0x00),
-                            _mm256_shuffle_epi32(wx, 0x00));
-    __m256i r1 = filterPair(q[1], _mm256_shuffle_epi32(wyT, 0x55), _mm256_shuffle_epi32(wyB, 0x55),
-                            _mm256_shuffle_epi32(wx, 0x55));
-    __m256i r2 = filterPair(q[2], _mm256_shuffle_epi32(wyT, 0xAA), _mm256_shuffle_epi32(wyB, 0xAA),
-                            _mm256_shuffle_epi32(wx, 0xAA));
-    __m256i r3 = filterPair(q[3], _mm256_shuffle_epi32(wyT, 0xFF), _mm256_shuffle_epi32(wyB, 0xFF),
-                            _mm256_shuffle_epi32(wx, 0xFF));
+    __m256i r0 = filterPair(q[0], _mm256_shuffle_epi32(wT, 0x00), _mm256_shuffle_epi32(wB, 0x00));
+    __m256i r1 = filterPair(q[1], _mm256_shuffle_epi32(wT, 0x55), _mm256_shuffle_epi32(wB, 0x55));
+    __m256i r2 = filterPair(q[2], _mm256_shuffle_epi32(wT, 0xAA), _mm256_shuffle_epi32(wB, 0xAA));
+    __m256i r3 = filterPair(q[3], _mm256_shuffle_epi32(wT, 0xFF), _mm256_shuffle_epi32(wB, 0xFF));
     storeu(out + i, _mm256_packus_epi16(_mm256_packs_epi32(r0, r1), _mm256_packs_epi32(r2, r3)));
   }
 }

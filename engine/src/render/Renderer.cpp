@@ -349,8 +349,9 @@ struct SeparableRows {
     }
   }
 
-  // The texel columns rows [y0, y1) of a quarter-turned quad reach, as rows of `turned`.
-  Lines turnColumns(const DrawCmd& c, int y0, int y1, int spanXs) {
+  // The texel columns rows [y0, y1) of a quarter-turned quad reach, as rows of `turned`; false
+  // when the copy would cost more than the general path (a large region drawn small).
+  bool turnColumns(const DrawCmd& c, int y0, int y1, int spanXs, int spanXe, Lines& lines) {
     const raster::Sampler& s = c.sampler;
     auto column = [&](int y) {
       int32_t u = std::clamp(spanStart(c, y, spanXs).u, s.minU, s.maxU);
@@ -360,6 +361,9 @@ struct SeparableRows {
     int a = column(y0), b = column(y1 - 1);
     int c0 = std::max(s.left, std::min(a, b) - 1), c1 = std::min(s.right, std::max(a, b) + 2);
     int width = s.bottom - s.top + 1;
+    turnedFirst = 0;
+    turnedLast = -1;
+    if (int64_t(width) * (c1 - c0 + 1) > 2 * int64_t(y1 - y0) * (spanXe - spanXs) + 4096) return false;
     turned.resize(size_t(width) * size_t(c1 - c0 + 1));
     for (int row = s.top; row <= s.bottom; ++row) {
       const uint32_t* src = s.texels + std::ptrdiff_t(row) * s.stride;
@@ -368,7 +372,8 @@ struct SeparableRows {
     }
     turnedFirst = c0;
     turnedLast = c1;
-    return {turned.data(), width, s.top, c0};
+    lines = {turned.data(), width, s.top, c0};
+    return true;
   }
   int turnedFirst = 0, turnedLast = -1;
 };
@@ -378,9 +383,9 @@ thread_local SeparableRows separableRows;
 // Whether the quarter-turned copy holds the two texel columns this row falls between, making it
 // on the row first needing it.
 bool turnedHolds(const DrawCmd& c, SeparableRows& sr, SpanStart start, bool& turned, Lines& lines, int y,
-                 int y1, int xs) {
+                 int y1, int xs, int xe) {
   if (!turned) {
-    lines = sr.turnColumns(c, y, std::min(y1, c.y1), xs);
+    sr.turnColumns(c, y, std::min(y1, c.y1), xs, xe, lines);
     turned = true;
   }
   const raster::Sampler& s = c.sampler;
@@ -418,7 +423,7 @@ void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::
     if (c.separable) {
       sr.span(c, k, lines, start.u, c.du, axisU(c.sampler), start.v, axisV(c.sampler), xs, xe, dstRow,
               scratch);
-    } else if (c.transposed && turnedHolds(c, sr, start, turned, lines, y, y1, xs)) {
+    } else if (c.transposed && turnedHolds(c, sr, start, turned, lines, y, y1, xs, xe)) {
       sr.span(c, k, lines, start.v, c.dv, axisV(c.sampler), start.u, axisU(c.sampler), xs, xe, dstRow,
               scratch);
     } else {
@@ -476,6 +481,25 @@ struct Backdrop {
   ClipBox clip{};
   raster::Sampler sampler;
   std::vector<uint32_t> texels, frame;
+  // While `mendable`, the target holds `frame` except inside `drawnOver`, the boxes of what was
+  // drawn on it since.
+  // Mending stops paying once the boxes add up to the whole frame.
+  bool mendable = false;
+  std::vector<ClipBox> drawnOver;
+  int64_t drawnArea = 0;
+
+  void drewOn(const Image& dst, const DrawCmd& cmd) {
+    if (!mendable || &dst != target) return;
+    drawnArea += int64_t(cmd.x1 - cmd.x0) * (cmd.y1 - cmd.y0);
+    if (drawnArea > int64_t(width) * height) {
+      mendable = false;
+      return;
+    }
+    drawnOver.push_back({cmd.x0, cmd.y0, cmd.x1, cmd.y1});
+  }
+  void overwritten(const Image& dst) {
+    if (&dst == target) mendable = false;
+  }
 
   static bool sameQuad(const Quad& a, const Quad& b) {
     const Affine &m = a.texelToTarget, &n = b.texelToTarget;
@@ -535,6 +559,7 @@ struct Backdrop {
   void remember(const Image& dst, uint32_t pixel, const Quad& q, const ClipBox& c, const DrawCmd& cmd) {
     seen = true;
     stored = false;
+    mendable = false;
     target = &dst;
     width = dst.width();
     height = dst.height();
@@ -580,6 +605,8 @@ struct Renderer::State {
   Image* clearTarget = nullptr;
   uint32_t clearPixel = 0;
   Backdrop backdrop;
+  // The frame buffer of this frame holds what this renderer last drew into it.
+  bool keptFrame = false;
 
   void flush() {
     if (queue.empty()) return;
@@ -598,8 +625,20 @@ struct Renderer::State {
     Backdrop& b = backdrop;
     bool repeated = b.matches(dst, pixel, quad, clip, cmd);
     if (repeated && b.stored) {
-      CopyJob job{b.frame.data(), &dst};
-      pool.run(copyBand, &job);
+      if (b.mendable) {
+        // Only what the last frame drew over the background needs it back.
+        size_t w = size_t(dst.width());
+        for (const ClipBox& box : b.drawnOver)
+          for (int y = box.y0; y < box.y1; ++y)
+            std::memcpy(dst.row(y) + box.x0, b.frame.data() + size_t(y) * w + size_t(box.x0),
+                        size_t(box.x1 - box.x0) * sizeof(uint32_t));
+      } else {
+        CopyJob job{b.frame.data(), &dst};
+        pool.run(copyBand, &job);
+      }
+      b.drawnOver.clear();
+      b.drawnArea = 0;
+      b.mendable = keptFrame;
       return;
     }
     if (!repeated) b.remember(dst, pixel, quad, clip, cmd);
@@ -616,6 +655,9 @@ struct Renderer::State {
       // The same first quad twice in a row: most likely a still background; keep its frame.
       b.frame.assign(dst.data(), dst.data() + size_t(dst.width()) * dst.height());
       b.stored = true;
+      b.drawnOver.clear();
+      b.drawnArea = 0;
+      b.mendable = keptFrame;
     }
   }
 
@@ -623,6 +665,7 @@ struct Renderer::State {
   void settle() {
     flush();
     if (!clearTarget) return;
+    backdrop.overwritten(*clearTarget);
     FillJob job{clearTarget, clearPixel, kernels};
     clearTarget = nullptr;
     pool.run(fillBand, &job);
@@ -674,8 +717,10 @@ void Renderer::setSimdLevel(SimdLevel level) {
 
 Renderer::SimdLevel Renderer::simdLevel() const { return state_->level; }
 
-void Renderer::beginFrame(Image& frameBuffer, float pixelsPerPoint) {
+void Renderer::beginFrame(Image& frameBuffer, float pixelsPerPoint, bool keptSinceLastFrame) {
   state_->settle();
+  state_->keptFrame = keptSinceLastFrame;
+  if (!keptSinceLastFrame) state_->backdrop.overwritten(frameBuffer);
   for (Target* t : targets_) delete t;
   targets_.clear();
   targets_.push_back(new Target{&frameBuffer, false, pixelsPerPoint});
@@ -745,7 +790,9 @@ void Renderer::drawQuad(const Quad& quad) {
     cmd.separable = cmd.separable && state_->fastPaths;
     cmd.transposed = cmd.transposed && state_->fastPaths;
     cmd.straight = cmd.straight && state_->fastPaths;
+    state_->backdrop.drewOn(dst, cmd);
     if (state_->clearTarget != &dst) return;
+    state_->backdrop.overwritten(dst);
     cmd.clearFirst = true;
     cmd.clearPixel = state_->clearPixel;
     state_->clearTarget = nullptr;

@@ -164,7 +164,8 @@ void Director::drawScene() {
   if (!r) return;
   int w = int(frame_.width), h = int(frame_.height);
   if (frameBuffer_.width() != w || frameBuffer_.height() != h) frameBuffer_.resize(w, h);
-  r->beginFrame(frameBuffer_, csf_);
+  // Only the renderer writes the frame buffer.
+  r->beginFrame(frameBuffer_, csf_, true);
   r->clear(Color4F{0, 0, 0, 1});
   if (running_) running_->visit(*r, Affine::identity());
   r->endFrame();

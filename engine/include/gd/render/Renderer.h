@@ -35,8 +35,10 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // The frame buffer: rows stored top-down; one point is `pixelsPerPoint` pixels.
-  void beginFrame(Image& frameBuffer, float pixelsPerPoint);
+  // The frame buffer: rows stored top-down; one point is `pixelsPerPoint` pixels. A caller that
+  // lets nothing but this renderer write to the frame buffer says so with `keptSinceLastFrame`:
+  // a still background then need only be mended where the last frame drew over it.
+  void beginFrame(Image& frameBuffer, float pixelsPerPoint, bool keptSinceLastFrame = false);
   void endFrame();
 
   // Render targets nest: pushing makes `target` current until the matching pop.
