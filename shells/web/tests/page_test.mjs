@@ -105,14 +105,25 @@ try {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
+  // Two looping effects play, as the pouring screens' hiss does; one is stopped while away.
+  const effects = () => page.evaluate(() => window.gumdrop.sound.effectCounts());
+  const [hiss, other] = await page.evaluate(() => [window.gumdrop.sound.playEffect('stove.mp3', true),
+    window.gumdrop.sound.playEffect('stove.mp3', true)]);
+  await page.waitForFunction(() => window.gumdrop.sound.effectCounts().playing === 2, null, { timeout: 10000 })
+    .catch(() => {});
   await b.query('sounds');
   await visibility(true);
-  c.equal([(await b.query('sounds')).sounds.map((s) => s.op), await soundState()], [['music-pause'], 'suspended'],
-    'a hidden page pauses the music and suspends the sound');
+  c.equal([(await b.query('sounds')).sounds.map((s) => s.op), await effects(), await page.evaluate(() => window.gumdrop.soundPlayed().music)],
+    [['music-pause', 'effects-pause'], { playing: 0, held: 2 }, false],
+    'a hidden page pauses the music and every effect');
+  await page.evaluate((id) => window.gumdrop.sound.stopEffect(id), other);
   await visibility(false);
   await b.step(1);
-  c.equal([(await b.query('sounds')).sounds.map((s) => s.op), await soundState()], [['music-resume'], 'running'],
-    'shown again, it resumes');
+  c.equal([(await b.query('sounds')).sounds.map((s) => s.op), await effects(), await soundState()],
+    [['music-resume', 'effects-resume'], { playing: 1, held: 0 }, 'running'],
+    'shown again, it resumes them, but not the effect stopped while away');
+  await page.evaluate((id) => window.gumdrop.sound.stopEffect(id), hiss);
+  c.equal(await effects(), { playing: 0, held: 0 }, 'the resumed effect stops by its handle');
 
   // A narrower window letterboxes the picture; touches still land where it shows them.
   await page.setViewportSize({ width: 480, height: 960 });
