@@ -52,8 +52,8 @@ class JniAudio : public gd::AudioEngine {
 
   JavaVM* vm_;
   jclass cls_;
-  jmethodID playMusic_, stopMusic_, pauseMusic_, resumeMusic_, setVolume_, preload_, play_, stop_, pauseEffects_,
-      resumeEffects_;
+  jmethodID playMusic_, stopMusic_, pauseMusic_, resumeMusic_, setVolume_, preload_, play_, stop_,
+      pauseEffects_, resumeEffects_;
   bool playing_ = false, paused_ = false, effectsPaused_ = false;
   float volume_ = 1;
 };
