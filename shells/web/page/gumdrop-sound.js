@@ -218,6 +218,6 @@ class GumdropSound {
     this.heldEffects.clear();
   }
 
-  // How many effects sound now and how many wait for the game to come back: for the test hook.
-  effectCounts() { return { playing: this.effects.size, held: this.heldEffects.size }; }
+  // 'playing', 'held' (waiting for the game to come back) or 'none': for the test hook.
+  effectState(id) { return this.effects.has(id) ? 'playing' : this.heldEffects.has(id) ? 'held' : 'none'; }
 }

@@ -106,24 +106,25 @@ try {
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
   // Two looping effects play, as the pouring screens' hiss does; one is stopped while away.
-  const effects = () => page.evaluate(() => window.gumdrop.sound.effectCounts());
-  const [hiss, other] = await page.evaluate(() => [window.gumdrop.sound.playEffect('stove.mp3', true),
+  const effects = (ids) => page.evaluate((ids) => ids.map((id) => window.gumdrop.sound.effectState(id)), ids);
+  const loops = await page.evaluate(() => [window.gumdrop.sound.playEffect('stove.mp3', true),
     window.gumdrop.sound.playEffect('stove.mp3', true)]);
-  await page.waitForFunction(() => window.gumdrop.sound.effectCounts().playing === 2, null, { timeout: 10000 })
-    .catch(() => {});
+  await page.waitForFunction((ids) => ids.every((id) => window.gumdrop.sound.effectState(id) === 'playing'), loops,
+    { timeout: 10000 }).catch(() => {});
   await b.query('sounds');
   await visibility(true);
-  c.equal([(await b.query('sounds')).sounds.map((s) => s.op), await effects(), await page.evaluate(() => window.gumdrop.soundPlayed().music)],
-    [['music-pause', 'effects-pause'], { playing: 0, held: 2 }, false],
+  c.equal([(await b.query('sounds')).sounds.map((s) => s.op), await effects(loops),
+    await page.evaluate(() => [window.gumdrop.soundPlayed().music, window.gumdrop.sound.effects.size])],
+    [['music-pause', 'effects-pause'], ['held', 'held'], [false, 0]],
     'a hidden page pauses the music and every effect');
-  await page.evaluate((id) => window.gumdrop.sound.stopEffect(id), other);
+  await page.evaluate((id) => window.gumdrop.sound.stopEffect(id), loops[1]);
   await visibility(false);
   await b.step(1);
-  c.equal([(await b.query('sounds')).sounds.map((s) => s.op), await effects(), await soundState()],
-    [['music-resume', 'effects-resume'], { playing: 1, held: 0 }, 'running'],
+  c.equal([(await b.query('sounds')).sounds.map((s) => s.op), await effects(loops), await soundState()],
+    [['music-resume', 'effects-resume'], ['playing', 'none'], 'running'],
     'shown again, it resumes them, but not the effect stopped while away');
-  await page.evaluate((id) => window.gumdrop.sound.stopEffect(id), hiss);
-  c.equal(await effects(), { playing: 0, held: 0 }, 'the resumed effect stops by its handle');
+  await page.evaluate((id) => window.gumdrop.sound.stopEffect(id), loops[0]);
+  c.equal(await effects(loops), ['none', 'none'], 'the resumed effect stops by its handle');
 
   // A narrower window letterboxes the picture; touches still land where it shows them.
   await page.setViewportSize({ width: 480, height: 960 });
