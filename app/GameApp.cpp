@@ -39,11 +39,13 @@ std::vector<std::string> GameApp::sceneNames() const { return SceneCatalog::name
 void GameApp::applicationDidEnterBackground() {
   gd::director().pause();
   gd::audio().pauseBackgroundMusic();
+  gd::audio().pauseAllEffects();
 }
 
 void GameApp::applicationWillEnterForeground() {
   gd::director().resume();
   gd::audio().resumeBackgroundMusic();
+  gd::audio().resumeAllEffects();
 }
 
 }  // namespace gumdrop

@@ -124,4 +124,10 @@ void SdlMixerAudio::stopEffect(gd::EffectId id) {
   if (Mix_Playing(channel)) Mix_HaltChannel(channel);
 }
 
+// The mixer pauses and resumes only channels that are playing, so an effect halted while
+// paused is not brought back, and a channel reused later starts unpaused.
+void SdlMixerAudio::pauseAllEffects() { Mix_Pause(-1); }
+
+void SdlMixerAudio::resumeAllEffects() { Mix_Resume(-1); }
+
 }  // namespace gumdrop::desktop

@@ -36,6 +36,8 @@ class SdlMixerAudio : public gd::AudioEngine {
   void preloadEffect(const std::string& file) override;
   gd::EffectId playEffect(const std::string& file, bool loop = false) override;
   void stopEffect(gd::EffectId id) override;
+  void pauseAllEffects() override;
+  void resumeAllEffects() override;
 
  private:
   SdlMixerAudio() = default;

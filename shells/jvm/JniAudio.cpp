@@ -28,6 +28,8 @@ JniAudio::JniAudio(JavaVM* vm, JNIEnv* env, jclass cls) : vm_(vm), cls_(cls) {
   preload_ = lookUp(env, cls, "preloadEffect", "(Ljava/lang/String;)V");
   play_ = lookUp(env, cls, "playEffect", "(Ljava/lang/String;Z)I");
   stop_ = lookUp(env, cls, "stopEffect", "(I)V");
+  pauseEffects_ = lookUp(env, cls, "pauseAllEffects", "()V");
+  resumeEffects_ = lookUp(env, cls, "resumeAllEffects", "()V");
 }
 
 JNIEnv* JniAudio::env(jmethodID method) const {
@@ -113,6 +115,20 @@ void JniAudio::stopEffect(gd::EffectId id) {
   jvalue arg;
   arg.i = static_cast<jint>(id);
   call(stop_, arg);
+}
+
+// As with the music, the host hears a pause only when the effects play and a resume only when
+// they are paused.
+void JniAudio::pauseAllEffects() {
+  if (effectsPaused_) return;
+  effectsPaused_ = true;
+  call(pauseEffects_);
+}
+
+void JniAudio::resumeAllEffects() {
+  if (!effectsPaused_) return;
+  effectsPaused_ = false;
+  call(resumeEffects_);
 }
 
 }  // namespace gumdrop::jvm

@@ -12,6 +12,8 @@
 //   static void preloadEffect(String file)
 //   static int playEffect(String file, boolean loop)
 //   static void stopEffect(int handle)
+//   static void pauseAllEffects()
+//   static void resumeAllEffects()
 #pragma once
 
 #include <jni.h>
@@ -37,6 +39,8 @@ class JniAudio : public gd::AudioEngine {
   void preloadEffect(const std::string& file) override;
   gd::EffectId playEffect(const std::string& file, bool loop = false) override;
   void stopEffect(gd::EffectId id) override;
+  void pauseAllEffects() override;
+  void resumeAllEffects() override;
 
  private:
   // The calling thread's environment when method is there to call, else nullptr.
@@ -48,8 +52,9 @@ class JniAudio : public gd::AudioEngine {
 
   JavaVM* vm_;
   jclass cls_;
-  jmethodID playMusic_, stopMusic_, pauseMusic_, resumeMusic_, setVolume_, preload_, play_, stop_;
-  bool playing_ = false, paused_ = false;
+  jmethodID playMusic_, stopMusic_, pauseMusic_, resumeMusic_, setVolume_, preload_, play_, stop_,
+      pauseEffects_, resumeEffects_;
+  bool playing_ = false, paused_ = false, effectsPaused_ = false;
   float volume_ = 1;
 };
 

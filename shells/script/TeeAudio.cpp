@@ -47,4 +47,14 @@ void TeeAudio::stopEffect(gd::EffectId id) {
   ids_.erase(it);
 }
 
+void TeeAudio::pauseAllEffects() {
+  RecordingAudio::pauseAllEffects();
+  out_.pauseAllEffects();
+}
+
+void TeeAudio::resumeAllEffects() {
+  RecordingAudio::resumeAllEffects();
+  out_.resumeAllEffects();
+}
+
 }  // namespace gumdrop::script

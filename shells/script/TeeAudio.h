@@ -21,6 +21,8 @@ class TeeAudio : public gd::RecordingAudio {
   void preloadEffect(const std::string& file) override;
   gd::EffectId playEffect(const std::string& file, bool loop = false) override;
   void stopEffect(gd::EffectId id) override;
+  void pauseAllEffects() override;
+  void resumeAllEffects() override;
 
  private:
   gd::AudioEngine& out_;

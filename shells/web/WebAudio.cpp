@@ -46,4 +46,8 @@ void WebAudio::stopEffect(gd::EffectId id) {
   if (id != 0) gd_page_effect_stop(id);
 }
 
+void WebAudio::pauseAllEffects() { gd_page_effects_pause(); }
+
+void WebAudio::resumeAllEffects() { gd_page_effects_resume(); }
+
 }  // namespace gumdrop::web

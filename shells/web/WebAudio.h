@@ -22,6 +22,8 @@ class WebAudio : public gd::AudioEngine {
   void preloadEffect(const std::string& file) override;
   gd::EffectId playEffect(const std::string& file, bool loop = false) override;
   void stopEffect(gd::EffectId id) override;
+  void pauseAllEffects() override;
+  void resumeAllEffects() override;
 
   // The page reports that music played once (not looping) has come to its end.
   void musicEnded() { playing_ = false; }

@@ -19,6 +19,9 @@ void gd_page_effect_preload(const char* file);
 // Returns a handle, never 0.
 unsigned gd_page_effect_play(const char* file, int loop);
 void gd_page_effect_stop(unsigned id);
+// Every effect playing holds its place until resumed; one stopped meanwhile stays stopped.
+void gd_page_effects_pause();
+void gd_page_effects_resume();
 
 // Keeps one file of the data folder in the browser's storage, replacing its previous
 // contents in one step.

@@ -44,7 +44,14 @@ TEST(RecordingAudio, RecordsCallsWithFramesAndMusicState) {
   EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 1);
   audio.setBackgroundMusicVolume(-2);
   EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0);
+  audio.resumeAllEffects();  // nothing paused: no event
+  audio.pauseAllEffects();
+  audio.pauseAllEffects();  // already paused
+  EXPECT_TRUE(audio.effectsPaused());
   audio.stopEffect(1);
+  audio.resumeAllEffects();
+  audio.resumeAllEffects();
+  EXPECT_FALSE(audio.effectsPaused());
   audio.stopBackgroundMusic();
   EXPECT_FALSE(audio.isBackgroundMusicPlaying());
   audio.resumeBackgroundMusic();  // stopped, not paused
@@ -60,7 +67,9 @@ TEST(RecordingAudio, RecordsCallsWithFramesAndMusicState) {
       "7 volume 0.40",
       "7 volume 1.00",
       "7 volume 0.00",
+      "7 effects-pause",
       "7 stop #1",
+      "7 effects-resume",
       "7 music-stop",
   };
   EXPECT_EQ(describeAll(audio.events()), expected);

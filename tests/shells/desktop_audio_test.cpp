@@ -144,6 +144,35 @@ TEST_F(MixerTest, AnOldEffectHandleCannotStopTheSoundNowOnItsChannel) {
   EXPECT_NE(ids.front(), 0u);
 }
 
+// The game in the background: its effects hold still, the music is left to its own calls, and
+// an effect stopped while away does not come back with the others.
+TEST_F(MixerTest, PausingAllEffectsHoldsThemUntilResumedExceptThoseStoppedMeanwhile) {
+  auto audio = SdlMixerAudio::open();
+  ASSERT_TRUE(audio);
+  audio->playBackgroundMusic("tone.wav", true);
+  gd::EffectId hiss = audio->playEffect("tone.wav", true);
+  gd::EffectId other = audio->playEffect("tone.wav", true);
+  ASSERT_NE(hiss, 0u);
+  ASSERT_NE(other, 0u);
+  // The mixer marks a channel paused with SDL's clock, which reads 0 in its first millisecond.
+  playFor(0.01);
+
+  audio->pauseAllEffects();
+  EXPECT_EQ(Mix_Paused(-1), 2);
+  EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+  audio->stopEffect(other);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+
+  audio->resumeAllEffects();
+  EXPECT_EQ(Mix_Playing(-1), 1) << "the stopped effect stays stopped";
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  audio->stopEffect(hiss);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  gd::EffectId next = audio->playEffect("tone.wav");
+  ASSERT_NE(next, 0u);
+  EXPECT_EQ(Mix_Paused(-1), 0) << "a reused channel starts unpaused";
+}
+
 TEST_F(MixerTest, AMissingOrBrokenFileLogsOnceAndPlaysNothing) {
   { std::ofstream(dir_ / "broken.wav") << "not a sound"; }
   auto audio = SdlMixerAudio::open();

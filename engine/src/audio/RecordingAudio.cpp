@@ -66,6 +66,18 @@ EffectId RecordingAudio::playEffect(const std::string& file, bool loop) {
 
 void RecordingAudio::stopEffect(EffectId id) { record(event("stop", {}, false, id)); }
 
+void RecordingAudio::pauseAllEffects() {
+  if (effectsPaused_) return;
+  effectsPaused_ = true;
+  record(event("effects-pause"));
+}
+
+void RecordingAudio::resumeAllEffects() {
+  if (!effectsPaused_) return;
+  effectsPaused_ = false;
+  record(event("effects-resume"));
+}
+
 std::vector<RecordingAudio::Event> RecordingAudio::takeEvents() {
   std::vector<Event> fresh(events_.begin() + static_cast<long>(taken_), events_.end());
   taken_ = events_.size();

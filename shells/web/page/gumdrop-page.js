@@ -318,11 +318,11 @@
     if (document.hidden && foreground) {
       foreground = false;
       cancelTouches();
+      // The game pauses its music and every effect itself, each where it was: the one rule
+      // for what sounds in the background, whichever shell it runs in.
       Module._gd_web_background();
-      sound.suspend();
     } else if (!document.hidden && !foreground) {
       foreground = true;
-      sound.resume();
       lastFrame = null;  // the time away is not part of the next frame
       Module._gd_web_foreground();
     }
@@ -448,6 +448,7 @@
       gumdrop.designToWindow = (x, y) => Module.UTF8ToString(Module._gd_web_design_to_window(x, y)).split(' ').map(Number);
       gumdrop.soundState = () => sound.state();
       gumdrop.soundPlayed = () => ({ music: sound.musicSounding(), effects: sound.effectsStarted });
+      gumdrop.sound = sound;
       gumdrop.surface = surface;
       gumdrop.presenter = presenter.kind;
       gumdrop.present = () => presenter.present();

@@ -13,7 +13,9 @@ class GumdropSound {
     this.bytes = new Map();    // name -> Promise<ArrayBuffer | null>
     this.decoded = new Map();  // name -> Promise<AudioBuffer | null>
     this.failed = new Set();
-    this.effects = new Map();  // id -> source node, while it plays
+    this.effects = new Map();  // id -> { source, buffer, loop, startedAt }, while it plays
+    this.heldEffects = new Map();  // id -> { buffer, loop, offset }, while effects are paused
+    this.effectsPaused = false;
     this.pending = new Set();   // ids whose sound is still being decoded
     this.cancelled = new Set(); // pending ids stopped before they could start
     this.nextId = 1;
@@ -42,15 +44,10 @@ class GumdropSound {
   state() { return this.context ? this.context.state : 'locked'; }
   musicSounding() { return this.music.source !== null; }
 
-  // The page went to the background: everything falls silent until it is back.
+  // The game has ended: everything falls silent.
   suspend() {
     this.suspended = true;
     if (this.context) this.context.suspend();
-  }
-
-  resume() {
-    this.suspended = false;
-    if (this.context) this.context.resume();
   }
 
   fail(name, why) {
@@ -164,27 +161,63 @@ class GumdropSound {
     this.buffer(name).then((buffer) => {
       this.pending.delete(id);
       if (this.cancelled.delete(id) || !buffer) return;
-      // A short effect decoded too late for its moment is left out rather than played late.
-      if (!loop && performance.now() - asked > 250) return;
-      const source = this.context.createBufferSource();
-      source.buffer = buffer;
-      source.loop = loop;
-      source.connect(this.context.destination);
-      source.onended = () => this.effects.delete(id);
-      this.effects.set(id, source);
-      source.start();
+      // A short effect decoded too late for its moment is left out rather than played late;
+      // one whose moment came while the game was away has passed too.
+      if (!loop && (this.effectsPaused || performance.now() - asked > 250)) return;
+      if (this.effectsPaused) {
+        this.heldEffects.set(id, { buffer, loop, offset: 0 });
+        return;
+      }
+      this.startEffect(id, buffer, loop, 0);
       ++this.effectsStarted;
     });
     return id;
   }
 
+  startEffect(id, buffer, loop, offset) {
+    const source = this.context.createBufferSource();
+    source.buffer = buffer;
+    source.loop = loop;
+    source.connect(this.context.destination);
+    source.onended = () => this.effects.delete(id);
+    this.effects.set(id, { source, buffer, loop, startedAt: this.context.currentTime - offset });
+    source.start(0, offset);
+  }
+
   stopEffect(id) {
-    const source = this.effects.get(id);
-    if (source) {
+    const effect = this.effects.get(id);
+    if (effect) {
       this.effects.delete(id);
-      source.stop();
-    } else if (this.pending.has(id)) {
+      effect.source.stop();
+    } else if (!this.heldEffects.delete(id) && this.pending.has(id)) {
       this.cancelled.add(id);
     }
   }
+
+  // The game went to the background: every effect playing is stopped where it is and kept, to
+  // go on from there when it comes back, unless it is stopped meanwhile.
+  pauseEffects() {
+    if (this.effectsPaused) return;
+    this.effectsPaused = true;
+    if (!this.context) return;
+    for (const [id, e] of this.effects) {
+      const duration = e.buffer.duration;
+      let offset = this.context.currentTime - e.startedAt;
+      if (e.loop && duration > 0) offset %= duration;
+      e.source.onended = null;
+      e.source.stop();
+      if (e.loop || offset < duration) this.heldEffects.set(id, { buffer: e.buffer, loop: e.loop, offset });
+    }
+    this.effects.clear();
+  }
+
+  resumeEffects() {
+    if (!this.effectsPaused) return;
+    this.effectsPaused = false;
+    for (const [id, e] of this.heldEffects) this.startEffect(id, e.buffer, e.loop, e.offset);
+    this.heldEffects.clear();
+  }
+
+  // 'playing', 'held' (waiting for the game to come back) or 'none': for the test hook.
+  effectState(id) { return this.effects.has(id) ? 'playing' : this.heldEffects.has(id) ? 'held' : 'none'; }
 }

@@ -31,6 +31,12 @@ mergeInto(LibraryManager.library, {
   gd_page_effect_stop: function (id) {
     Module.page.sound.stopEffect(id >>> 0);
   },
+  gd_page_effects_pause: function () {
+    Module.page.sound.pauseEffects();
+  },
+  gd_page_effects_resume: function () {
+    Module.page.sound.resumeEffects();
+  },
   gd_page_store_file: function (name, bytes, length) {
     Module.page.storeFile(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
   },

@@ -105,14 +105,26 @@ try {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
+  // Two looping effects play, as the pouring screens' hiss does; one is stopped while away.
+  const effects = (ids) => page.evaluate((ids) => ids.map((id) => window.gumdrop.sound.effectState(id)), ids);
+  const loops = await page.evaluate(() => [window.gumdrop.sound.playEffect('stove.mp3', true),
+    window.gumdrop.sound.playEffect('stove.mp3', true)]);
+  await page.waitForFunction((ids) => ids.every((id) => window.gumdrop.sound.effectState(id) === 'playing'), loops,
+    { timeout: 10000 }).catch(() => {});
   await b.query('sounds');
   await visibility(true);
-  c.equal([(await b.query('sounds')).sounds.map((s) => s.op), await soundState()], [['music-pause'], 'suspended'],
-    'a hidden page pauses the music and suspends the sound');
+  c.equal([(await b.query('sounds')).sounds.map((s) => s.op), await effects(loops),
+    await page.evaluate(() => [window.gumdrop.soundPlayed().music, window.gumdrop.sound.effects.size])],
+    [['music-pause', 'effects-pause'], ['held', 'held'], [false, 0]],
+    'a hidden page pauses the music and every effect');
+  await page.evaluate((id) => window.gumdrop.sound.stopEffect(id), loops[1]);
   await visibility(false);
   await b.step(1);
-  c.equal([(await b.query('sounds')).sounds.map((s) => s.op), await soundState()], [['music-resume'], 'running'],
-    'shown again, it resumes');
+  c.equal([(await b.query('sounds')).sounds.map((s) => s.op), await effects(loops), await soundState()],
+    [['music-resume', 'effects-resume'], ['playing', 'none'], 'running'],
+    'shown again, it resumes them, but not the effect stopped while away');
+  await page.evaluate((id) => window.gumdrop.sound.stopEffect(id), loops[0]);
+  c.equal(await effects(loops), ['none', 'none'], 'the resumed effect stops by its handle');
 
   // A narrower window letterboxes the picture; touches still land where it shows them.
   await page.setViewportSize({ width: 480, height: 960 });

@@ -47,7 +47,7 @@ frames 1
 scene
 #> {"scene": "LayerPopout", "frame": 781}
 sounds
-#> {"sounds": []}
+#> {"sounds": [{"op": "effects-pause"}, {"op": "effects-resume"}]}
 log
 #> {"log": ["NEW POS : 0.000000, 0.000000"]}
 

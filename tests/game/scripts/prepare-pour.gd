@@ -141,3 +141,30 @@ back
 frames 1
 sounds
 #> {"sounds": {"$has": [{"op": "stop", "id": 1}]}}
+
+#! run
+# In the background the stove's hiss pauses with the music and both come back with the game.
+# Back while away stops the hiss: the return resumes what still plays, and the hiss stays gone.
+wait 6.2
+start LayerSugar
+frames 1
+sounds
+#> {"sounds": {"$has": [{"op": "music", "file": "music.mp3"}, {"op": "effect", "file": "stove.mp3", "loop": true, "id": 4}]}, "music": {"playing": true}}
+background
+frames 60
+sounds
+#> {"sounds": [{"op": "music-pause"}, {"op": "effects-pause"}], "music": {"playing": false}}
+foreground
+frames 1
+sounds
+#> {"sounds": [{"op": "music-resume"}, {"op": "effects-resume"}], "music": {"playing": true}}
+background
+back
+frames 2
+foreground
+frames 1
+sounds
+#> {"sounds": {"$has": [{"op": "effects-pause"}, {"op": "stop", "id": 4}, {"op": "effects-resume"}]}}
+wait 1
+sounds
+#> {"sounds": {"$lacks": {"op": "effect", "file": "stove.mp3"}}}

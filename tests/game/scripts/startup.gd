@@ -63,7 +63,7 @@ frames 120
 foreground
 frames 1
 sounds
-#> {"sounds": [{"op": "music-pause"}, {"op": "music-resume"}], "music": {"playing": true}}
+#> {"sounds": [{"op": "music-pause"}, {"op": "effects-pause"}, {"op": "music-resume"}, {"op": "effects-resume"}], "music": {"playing": true}}
 scene
 #> {"scene": "PreMenu"}
 

@@ -1,6 +1,6 @@
 // Runs the logo scenes (the jingle), the title screen (its music) and taps its link and music
-// buttons under an activity class with neither openURL nor any sound method: no exception may
-// reach Java and the game keeps running.
+// buttons, and goes to the background and back, under an activity class with neither openURL
+// nor any sound method: no exception may reach Java and the game keeps running.
 import org.gumdrop.GameActivity;
 
 public class JvmNoLinkTest {
@@ -21,9 +21,11 @@ public class JvmNoLinkTest {
       GameActivity.nativeTouchesEnd(0, x, 800);
       GameActivity.nativeRender();
     }
+    GameActivity.nativeOnPause();
+    GameActivity.nativeOnResume();
     for (int i = 0; i < 10; i++) GameActivity.nativeRender();
     boolean ok = GameActivity.nativeSceneName().equals("PreMenu");
-    System.out.println(ok ? "ok   link and music taps without openURL or sound methods do nothing"
+    System.out.println(ok ? "ok   link and music taps and a trip to the background without openURL or sound methods do nothing"
                           : "FAIL the game stopped");
     int handle = SoundProbe.playThenStop(GameActivity.class, "fire.mp3", true);
     System.out.println(handle == 0 ? "ok   an effect the host cannot play has no handle"

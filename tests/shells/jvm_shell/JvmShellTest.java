@@ -124,11 +124,13 @@ public class JvmShellTest {
     long paused = GameActivity.nativeFrameCount();
     frames(10);
     check(GameActivity.nativeFrameCount() == paused, "no frames run while paused");
-    check(GameActivity.takeSoundCalls().equals(List.of("pauseBackgroundMusic")), "going away pauses the music");
+    check(GameActivity.takeSoundCalls().equals(List.of("pauseBackgroundMusic", "pauseAllEffects")),
+        "going away pauses the music and the effects");
     GameActivity.nativeOnResume();
     frames(2);
     check(GameActivity.nativeFrameCount() == paused + 2, "frames run again after resume");
-    check(GameActivity.takeSoundCalls().equals(List.of("resumeBackgroundMusic")), "coming back resumes it");
+    check(GameActivity.takeSoundCalls().equals(List.of("resumeBackgroundMusic", "resumeAllEffects")),
+        "coming back resumes them");
 
     GameActivity.takeOpenedLinks();
     // The bottom row of the title screen: 160 design points above the bottom edge; in view

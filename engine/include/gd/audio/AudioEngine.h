@@ -25,6 +25,11 @@ class AudioEngine {
   // Returns a handle that stops this playing; 0 when nothing could be played.
   virtual EffectId playEffect(const std::string& file, bool loop = false) = 0;
   virtual void stopEffect(EffectId id) = 0;
+  // Every effect playing now holds its place until resumeAllEffects (the game in the
+  // background); an effect stopped meanwhile stays stopped. A backend that cannot pause keeps
+  // these defaults and plays on.
+  virtual void pauseAllEffects() {}
+  virtual void resumeAllEffects() {}
 };
 
 }  // namespace gd

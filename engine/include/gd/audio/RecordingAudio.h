@@ -14,7 +14,9 @@ class RecordingAudio : public AudioEngine {
  public:
   struct Event {
     long frame = 0;
-    std::string op;  // preload, effect, stop, music, music-stop, music-pause, music-resume, volume
+    // preload, effect, stop, music, music-stop, music-pause, music-resume, volume,
+    // effects-pause, effects-resume
+    std::string op;
     std::string file;
     bool loop = false;
     EffectId id = 0;
@@ -34,6 +36,10 @@ class RecordingAudio : public AudioEngine {
   void preloadEffect(const std::string& file) override;
   EffectId playEffect(const std::string& file, bool loop = false) override;
   void stopEffect(EffectId id) override;
+  // Recorded only when they change something: a second pause before a resume is not.
+  void pauseAllEffects() override;
+  void resumeAllEffects() override;
+  bool effectsPaused() const { return effectsPaused_; }
 
   const std::vector<Event>& events() const { return events_; }
   // Returns the events recorded since the previous call.
@@ -48,7 +54,7 @@ class RecordingAudio : public AudioEngine {
   std::vector<Event> events_;
   size_t taken_ = 0;
   std::string musicFile_;
-  bool playing_ = false, paused_ = false;
+  bool playing_ = false, paused_ = false, effectsPaused_ = false;
   float volume_ = 1;
   EffectId nextId_ = 1;
 };

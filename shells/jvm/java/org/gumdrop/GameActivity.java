@@ -76,6 +76,16 @@ public class GameActivity {
     sound("stopEffect " + handle);
   }
 
+  // The game went to the background and back: every effect playing holds its place, and
+  // picks up from there unless it was stopped meanwhile.
+  static void pauseAllEffects() {
+    sound("pauseAllEffects");
+  }
+
+  static void resumeAllEffects() {
+    sound("resumeAllEffects");
+  }
+
   private static void sound(String call) {
     synchronized (soundCalls) {
       if (soundCalls.size() == MAX_SOUND_CALLS) soundCalls.remove(0);

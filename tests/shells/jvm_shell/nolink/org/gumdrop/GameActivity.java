@@ -15,5 +15,9 @@ public class GameActivity {
 
   public static native void nativeTouchesEnd(int id, float x, float y);
 
+  public static native void nativeOnPause();
+
+  public static native void nativeOnResume();
+
   public static native String nativeSceneName();
 }
