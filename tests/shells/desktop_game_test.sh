@@ -83,14 +83,15 @@ played_has() {
 }
 
 # The mouse, in design points of the 640x960 window (design y up, window y down). Each action
-# is followed by a short pause, so its events are queued for the game before its next frame.
+# is followed by a short pause, so its events are queued for the game before its next frame (a
+# late one lands a frame later, which no check below depends on).
 pointer=
 at() {
   xdotool mousemove --window "$wid" "$1" $((960 - $2)) || fail "xdotool could not move the mouse"
-  sleep 0.03
+  sleep 0.05
 }
-press() { xdotool mousedown 1; sleep 0.03; }
-release() { xdotool mouseup 1; sleep 0.03; }
+press() { xdotool mousedown 1; sleep 0.05; }
+release() { xdotool mouseup 1; sleep 0.05; }
 # A click as the driver's dtap does it: down, one frame, up.
 click() {
   at "$1" "$2"
@@ -254,7 +255,7 @@ frames 60
 
 # Escape on the title quits the game, which the script reports before it ends.
 xdotool key Escape
-sleep 0.03
+sleep 0.05
 send "frames 5"
 IFS= read -r -t 30 reply <&"$from_game" || fail "no answer after Escape"
 jq -e '.ended == true' <<<"$reply" >/dev/null || fail "Escape on the title did not end the game: $reply"
