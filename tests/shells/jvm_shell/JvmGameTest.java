@@ -30,9 +30,7 @@ public class JvmGameTest {
     for (int i = 0; i < n; i++) GameActivity.nativeRender();
   }
 
-  private static String scene() {
-    return GameActivity.nativeSceneName();
-  }
+  private static String scene() { return GameActivity.nativeSceneName(); }
 
   private static boolean runUntil(String name, int maxFrames) {
     for (int i = 0; i < maxFrames && !name.equals(scene()); i++) frames(1);
@@ -43,25 +41,15 @@ public class JvmGameTest {
     check(runUntil(name, maxFrames), what + " (" + scene() + ")");
   }
 
-  private static float px(float x) {
-    return 2 * x;
-  }
+  private static float px(float x) { return 2 * x; }
 
-  private static float py(float y) {
-    return 2 * (960 - y);
-  }
+  private static float py(float y) { return 2 * (960 - y); }
 
-  private static void down(float x, float y) {
-    GameActivity.nativeTouchesBegin(0, px(x), py(y));
-  }
+  private static void down(float x, float y) { GameActivity.nativeTouchesBegin(0, px(x), py(y)); }
 
-  private static void move(float x, float y) {
-    GameActivity.nativeTouchesMove(0, px(x), py(y));
-  }
+  private static void move(float x, float y) { GameActivity.nativeTouchesMove(0, px(x), py(y)); }
 
-  private static void up(float x, float y) {
-    GameActivity.nativeTouchesEnd(0, px(x), py(y));
-  }
+  private static void up(float x, float y) { GameActivity.nativeTouchesEnd(0, px(x), py(y)); }
 
   // As the headless driver's dtap and drag: down, one frame, up; N moves with a frame after each.
   private static void tap(float x, float y) {
@@ -88,7 +76,9 @@ public class JvmGameTest {
 
   private static int count(List<String> calls, String prefix) {
     int n = 0;
-    for (String c : calls) if (c.startsWith(prefix)) n++;
+    for (String c : calls) {
+      if (c.startsWith(prefix)) n++;
+    }
     return n;
   }
 
@@ -142,7 +132,7 @@ public class JvmGameTest {
     s = sounds();
     int firstHiss = handleOf(s, "stove.mp3");
     check(firstHiss != 0 && s.contains("playEffect stove.mp3 true = " + firstHiss),
-        "the stove's hiss loops under the gelatin: " + s);
+        "the stove's hiss plays once, looping, under the gelatin: " + s);
     down(416, 760);
     move(380, 700);
     move(330, 640);
@@ -153,8 +143,10 @@ public class JvmGameTest {
     frames(1);
     s = sounds();
     int secondHiss = handleOf(s, "stove.mp3");
-    check(s.contains("playEffect sugar.mp3 false = " + (firstHiss + 1)), "the gelatin pours with its sound: " + s);
-    check(s.indexOf("stopEffect " + firstHiss) >= 0 && s.indexOf("stopEffect " + firstHiss) < s.indexOf("playEffect stove.mp3 true = " + secondHiss),
+    check(s.contains("playEffect sugar.mp3 false = " + (firstHiss + 1)),
+        "the gelatin pours with its sound: " + s);
+    check(s.indexOf("stopEffect " + firstHiss) >= 0
+            && s.indexOf("stopEffect " + firstHiss) < s.indexOf("playEffect stove.mp3 true = " + secondHiss),
         "the first hiss is stopped by its handle before the water's starts: " + s);
 
     // The water slides in and is poured; the pouring scenes leave and the hiss stops.
@@ -162,7 +154,8 @@ public class JvmGameTest {
     drag(416, 760, 300, 620, 10);
     stage("LayerStir", 300, "the poured water leads to stirring");
     s = sounds();
-    check(s.contains("playEffect water.mp3 false = " + (secondHiss + 1)) && s.contains("stopEffect " + secondHiss),
+    check(s.contains("playEffect water.mp3 false = " + (secondHiss + 1))
+            && s.contains("stopEffect " + secondHiss),
         "the water pours and its hiss is stopped by handle " + secondHiss + ": " + s);
 
     // The spoon lifted into the pot and stirred round 200 steps: Next comes.
@@ -222,7 +215,8 @@ public class JvmGameTest {
     frames(1);
     check(scene().equals("LayerTimer"), "Next with a stick starts the timer");
     s = sounds();
-    check(s.size() >= 2 && s.get(0).startsWith("playEffect itemchoose.mp3 ") && s.get(s.size() - 1).startsWith("playEffect timer.mp3 "),
+    check(s.size() >= 2 && s.get(0).startsWith("playEffect itemchoose.mp3 ")
+            && s.get(s.size() - 1).startsWith("playEffect timer.mp3 "),
         "Next sounds and the timer ticks: " + s);
 
     // The timer runs out, the candy is unmolded and dropped onto the decorating screen.
@@ -280,7 +274,8 @@ public class JvmGameTest {
     tap(320, 320);
     frames(8);
     int bitten = pixel(320, 320);
-    check(bitten != whole, String.format("a bite takes the candy away where it lands: %08x, was %08x", bitten, whole));
+    check(bitten != whole,
+        String.format("a bite takes the candy away where it lands: %08x, was %08x", bitten, whole));
     tap(390, 520);
     frames(8);
     tap(250, 430);
