@@ -133,6 +133,7 @@ int desktopMain(int argc, char** argv) {
     s.teardown();
     std::_Exit(status);
   });
+  s.shell->setScriptPlayerInput(options.playerInput);
   s.shell->start();
   int status = 0;
   if (scripted) {

@@ -41,6 +41,8 @@ std::optional<std::string> DesktopOptions::parse(int argc, char** argv, DesktopO
     std::string v;
     if (arg == "--fullscreen") {
       o.fullscreen = true;
+    } else if (arg == "--player-input") {
+      o.playerInput = true;
     } else if (arg == "--size" || arg == "--data" || arg == "--assets" || arg == "--seed" ||
                arg == "--script") {
       if (!value(&v)) return arg + " needs a value";
@@ -64,9 +66,10 @@ std::optional<std::string> DesktopOptions::parse(int argc, char** argv, DesktopO
     } else {
       return "unknown option '" + arg +
              "'; usage: gumdrop [--size WxH] [--fullscreen] [--data DIR] [--assets DIR] [--seed N] "
-             "[--script FILE]";
+             "[--script FILE [--player-input]]";
     }
   }
+  if (o.playerInput && !o.script) return "--player-input goes with --script";
   *out = std::move(o);
   return std::nullopt;
 }

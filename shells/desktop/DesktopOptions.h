@@ -1,6 +1,6 @@
 // The desktop game's command line: window size, full screen, settings and package folders,
-// random seed and an optional driver script. parse() never exits: it returns an error text
-// that the caller prints before exiting with status 2.
+// random seed, an optional driver script and whether the player's input reaches a scripted game. parse()
+// never exits: it returns an error text that the caller prints before exiting with status 2.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,9 @@ struct DesktopOptions {
   std::filesystem::path assetsDir;  // empty = assets/ next to the executable
   std::optional<uint64_t> seed;     // empty = seeded by the operating system
   std::optional<std::string> script;
+  // With a script: the mouse, fingers and the Back key reach the game too, so a test can play
+  // with real input and query the game through the script (fed by a pipe, say).
+  bool playerInput = false;
 
   // Returns the error message, or nothing when the arguments are valid.
   static std::optional<std::string> parse(int argc, char** argv, DesktopOptions* out);

@@ -58,7 +58,7 @@ bool DesktopShell::finished() const { return closed_ || gd::director().isEnded()
 
 void DesktopShell::runInteractive() {
   while (!finished()) {
-    pumpEvents(true);
+    pumpEvents(true, true);
     if (finished()) break;
     if (background_) {
       SDL_WaitEventTimeout(nullptr, 100);
@@ -95,9 +95,9 @@ void DesktopShell::waitUntil(double t) {
   if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
-void DesktopShell::pumpEvents(bool deliverInput) {
+void DesktopShell::pumpEvents(bool deliverInput, bool lifecycle) {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) handle(e, deliverInput);
+  while (SDL_PollEvent(&e)) handle(e, deliverInput, lifecycle);
 }
 
 int DesktopShell::touchId(int64_t fingerId) {
@@ -109,7 +109,7 @@ int DesktopShell::touchId(int64_t fingerId) {
   return id;
 }
 
-void DesktopShell::handle(const SDL_Event& e, bool deliverInput) {
+void DesktopShell::handle(const SDL_Event& e, bool deliverInput, bool lifecycle) {
   auto& d = gd::director();
   switch (e.type) {
     case SDL_QUIT:
@@ -126,11 +126,11 @@ void DesktopShell::handle(const SDL_Event& e, bool deliverInput) {
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (deliverInput) enterBackground();
+          if (lifecycle) enterBackground();
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (deliverInput) enterForeground();
+          if (lifecycle) enterForeground();
           break;
       }
       return;
@@ -216,7 +216,7 @@ void DesktopShell::enterForeground() {
 }
 
 void DesktopShell::runFrame() {
-  pumpEvents(false);
+  pumpEvents(scriptPlayerInput_, false);
   if (closed_ && exit_) exit_(0);
   frame(static_cast<float>(1.0 / 60));
 }
@@ -225,7 +225,7 @@ void DesktopShell::hold(double seconds) {
   double until = platform_.now() + seconds;
   while (!closed_ && platform_.now() < until) {
     presenter_.presentAgain();
-    pumpEvents(false);
+    pumpEvents(false, false);
     SDL_Delay(16);
   }
   if (closed_ && exit_) exit_(0);

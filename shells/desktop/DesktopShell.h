@@ -2,7 +2,9 @@
 // background; each frame runs with the measured time since the previous one (time in the
 // background left out) and is presented paced at the game's frame interval. As a script Host
 // it runs frames of exactly 1/60 s instead, shown in the window in real time, while the
-// player's own input is ignored so the script alone drives the game.
+// player's own input is ignored so the script alone drives the game, unless the player's input
+// is let through (a test playing with real input and querying through the script); trips to
+// the background stay the script's alone.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,8 @@ class DesktopShell : public script::Host {
   // Called, instead of returning, when a scripted run's window is closed and after the first
   // frame when GUMDROP_EXIT_AFTER_FIRST_FRAME=1; it must not return.
   void setExitHandler(std::function<void(int)> handler) { exit_ = std::move(handler); }
+  // Whether a script's frames deliver the mouse, fingers and Back key to the game.
+  void setScriptPlayerInput(bool on) { scriptPlayerInput_ = on; }
 
   // script::Host
   void runFrame() override;
@@ -47,8 +51,8 @@ class DesktopShell : public script::Host {
   gd::RecordingAudio* audioRecord() override { return record_; }
 
  private:
-  void pumpEvents(bool deliverInput);
-  void handle(const SDL_Event& e, bool deliverInput);
+  void pumpEvents(bool deliverInput, bool lifecycle);
+  void handle(const SDL_Event& e, bool deliverInput, bool lifecycle);
   void enterBackground();
   void enterForeground();
   void cancelTouches();
@@ -69,6 +73,7 @@ class DesktopShell : public script::Host {
   double lastFrame_ = -1;  // when the previous frame ran, for measured dt
   double nextFrame_ = -1;  // when the next frame is due, for pacing
   bool reportFirstFrame_ = false;
+  bool scriptPlayerInput_ = false;
   std::function<void(int)> exit_;
 };
 

@@ -21,7 +21,7 @@ std::optional<std::string> parse(std::vector<std::string> args, DesktopOptions* 
 TEST(DesktopOptions, ReadsEveryOption) {
   DesktopOptions o;
   ASSERT_FALSE(parse({"--size", "720x1280", "--fullscreen", "--data", "/tmp/d", "--assets", "pkg", "--seed",
-                      "42", "--script", "-"},
+                      "42", "--script", "-", "--player-input"},
                      &o));
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.height, 1280);
@@ -30,20 +30,33 @@ TEST(DesktopOptions, ReadsEveryOption) {
   EXPECT_EQ(o.assetsDir, "pkg");
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.script, "-");
+  EXPECT_TRUE(o.playerInput);
 
   DesktopOptions defaults;
   ASSERT_FALSE(parse({}, &defaults));
   EXPECT_EQ(defaults.width, 0);
   EXPECT_FALSE(defaults.seed);
   EXPECT_FALSE(defaults.script);
+  EXPECT_FALSE(defaults.playerInput);
 }
 
 TEST(DesktopOptions, RejectsBadInputWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--size"},           {"--size", "640"},      {"--size", "0x960"}, {"--size", "640x-1"},
-      {"--size", "64ox9"},  {"--size", "640x960x"}, {"--seed", "-3"},    {"--seed", "12abc"},
-      {"--data", ""},       {"--script", ""},       {"--csf", "2"},      {"--bogus"},
-      {"--size", "99999x2"}};
+      {"--size"},
+      {"--size", "640"},
+      {"--size", "0x960"},
+      {"--size", "640x-1"},
+      {"--size", "64ox9"},
+      {"--size", "640x960x"},
+      {"--seed", "-3"},
+      {"--seed", "12abc"},
+      {"--data", ""},
+      {"--script", ""},
+      {"--csf", "2"},
+      {"--bogus"},
+      {"--size", "99999x2"},
+      {"--player-input"},
+  };
   for (const auto& args : bad) {
     DesktopOptions o;
     o.width = 7;
