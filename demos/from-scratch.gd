@@ -421,5 +421,5 @@ scene
 #> {"scene": "LayerStick", "stack": ["LayerStick"]}
 shot demo-shots/from-scratch-26-handed-over.png
 hold 1
-find type=RenderTexture
-#> {"nodes": [{"pos": [512, 512], "scale": [1, 1], "size": [1024, 1024]}]}
+held moldTexture
+#> {"nodes": [{"type": "RenderTexture", "pos": [512, 512], "scale": [1, 1], "size": [1024, 1024]}]}

@@ -81,7 +81,7 @@ dup 320 706
 frames 1
 shot demo-shots/instant-12-handed-over.png
 hold 1
-rtpixel type=RenderTexture 320 150
+rtpixel moldTexture 320 150
 #> {"rgba": [133, 0, 55, 255]}
-rtpixel type=RenderTexture 320 400
+rtpixel moldTexture 320 400
 #> {"rgba": [22, 126, 191, 255]}

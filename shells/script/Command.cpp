@@ -67,6 +67,7 @@ const std::map<std::string_view, Shape>& shapes() {
       {"scene", {Op::Scene, 0, false}},
       {"tree", {Op::Tree, 0, false}},
       {"find", {Op::Find, 0, true}},
+      {"held", {Op::Held, 0, true}},
       {"settings", {Op::Settings, 0, false}},
       {"sounds", {Op::Sounds, 0, false}},
       {"log", {Op::Log, 0, false}},

@@ -44,6 +44,7 @@ enum class Op {
   Scene,
   Tree,
   Find,
+  Held,
   Settings,
   Sounds,
   Log,

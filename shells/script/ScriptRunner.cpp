@@ -289,6 +289,14 @@ void ScriptRunner::query(const Command& c) {
       answer(Json{{"nodes", nodes}});
       return;
     }
+    case Op::Held: {
+      Selector selector = Selector::parse(c.text);
+      Json nodes = Json::array();
+      if (scene)
+        for (gd::Node* n : selector.matchHeld(*scene)) nodes.push_back(nodeJson(*n, false));
+      answer(Json{{"nodes", nodes}});
+      return;
+    }
     case Op::Settings: {
       Json values = Json::object();
       for (const auto& [key, value] : gd::settings().values()) {
@@ -356,9 +364,12 @@ void ScriptRunner::query(const Command& c) {
     case Op::RenderTexturePixel: {
       Selector selector = Selector::parse(c.text);
       gd::RenderTexture* target = nullptr;
-      if (scene)
-        for (gd::Node* n : selector.match(*scene))
+      if (scene) {
+        std::vector<gd::Node*> candidates = selector.match(*scene);
+        for (gd::Node* n : selector.matchHeld(*scene)) candidates.push_back(n);
+        for (gd::Node* n : candidates)
           if ((target = dynamic_cast<gd::RenderTexture*>(n))) break;
+      }
       if (!target || !target->texture()) {
         answer(errorAnswer("no render texture matches '" + c.text + "'"));
         return;

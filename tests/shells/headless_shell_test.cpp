@@ -210,6 +210,15 @@ TEST_F(ShellTest, FindListsNodesInDrawingOrder) {
   EXPECT_EQ(nodes[3].value("name", ""), "sticker");
 }
 
+TEST_F(ShellTest, HeldNodesAreSeenByHeldAndRtpixelOnly) {
+  ScriptRun r =
+      run("frames 1\nheld kept\nfind kept\nrtpixel kept 1 1\nheld cup\nrtpixel type=RenderTexture 0 0\n");
+  expectAnswers(r,
+                {R"({"nodes": [{"type": "RenderTexture", "name": "kept", "pos": [30, 40], "size": [2, 2]}]})",
+                 R"({"nodes": []})", R"({"rgba": [255, 0, 0, 255]})", R"({"nodes": []})",
+                 R"({"rgba": [255, 255, 255, 255]})"});
+}
+
 TEST_F(ShellTest, TheGameEndingItselfEndsTheScript) {
   ScriptRun r = run("frames 1\nback\nframes 5\nscene\n");
   EXPECT_EQ(r.status, 0) << r.err;
