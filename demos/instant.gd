@@ -46,11 +46,11 @@ shot demo-shots/instant-06-machine.png
 hold 1
 
 # Holding the juice button: the stream falls and the mold fills from the bottom up.
-ddown 320 706
+downnode juiceButton
 frames 40
 shot demo-shots/instant-07-juice-pouring.png
 frames 50
-dup 320 706
+upnode juiceButton
 frames 30
 shot demo-shots/instant-08-juice-stopped.png
 hold 1
@@ -72,7 +72,7 @@ shot demo-shots/instant-10-new-flavor.png
 hold 1
 
 # Filling on in the new colour above a band of the old one, until the mold is full.
-ddown 320 706
+downnode juiceButton
 frames 80
 shot demo-shots/instant-11-second-band.png
 hold 1

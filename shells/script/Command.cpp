@@ -56,6 +56,8 @@ const std::map<std::string_view, Shape>& shapes() {
       {"dtap", {Op::DesignTap, 2, false}},
       {"drag", {Op::Drag, 5, false}},
       {"tapnode", {Op::TapNode, 0, true}},
+      {"downnode", {Op::DownNode, 0, true}},
+      {"upnode", {Op::UpNode, 0, true}},
       {"start", {Op::Start, 0, true}},
       {"back", {Op::Back, 0, false}},
       {"background", {Op::Background, 0, false}},

@@ -32,6 +32,8 @@ enum class Op {
   DesignTap,
   Drag,
   TapNode,
+  DownNode,
+  UpNode,
   Start,
   Back,
   Background,
