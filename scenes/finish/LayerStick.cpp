@@ -34,7 +34,10 @@ gd::Ref<gd::Scene> LayerStick::sceneWithTexture(gd::Ref<gd::RenderTexture> fillT
   gd::Ref<gd::Scene> scene = gd::Scene::create();
   gd::Ref<LayerStick> layer = create();
   if (!layer) return scene;
-  if (fillTexture) layer->moldTexture = copyOfMold(*fillTexture);
+  if (fillTexture) {
+    layer->moldTexture = copyOfMold(*fillTexture);
+    layer->moldTexture->setName("moldTexture");
+  }
   scene->addChild(layer, 0);
   return scene;
 }
@@ -69,6 +72,11 @@ bool LayerStick::init() {
 
   setTouchEnabled(true);
   return true;
+}
+
+std::vector<gd::Node*> LayerStick::heldNodes() const {
+  if (!moldTexture) return {};
+  return {moldTexture.get()};
 }
 
 void LayerStick::cleanup() {

@@ -35,6 +35,8 @@ class LayerStick : public SceneLayer {
 
   bool init() override;
   void cleanup() override;
+  // The carried mold, never drawn here: the driver's `held` and `rtpixel` look at it.
+  std::vector<gd::Node*> heldNodes() const override;
 
   bool touchBegan(gd::Touch* touch) override;
   void touchMoved(gd::Touch* touch) override;

@@ -205,18 +205,25 @@ ScriptRunner::Outcome ScriptRunner::execute(const Command& c) {
       touch(Touch::Up, designToWindow(to));
       return Outcome::Continue;
     }
-    case Op::TapNode: {
+    case Op::TapNode:
+    case Op::DownNode:
+    case Op::UpNode: {
+      const char* name = c.op == Op::TapNode ? "tapnode" : c.op == Op::DownNode ? "downnode" : "upnode";
       Selector selector = Selector::parse(c.text);
-      // Only a scene on stage has its touch handlers in place; a tap before that reaches nothing.
+      // Only a scene on stage has its touch handlers in place; a touch before that reaches nothing.
       gd::Node* scene = gd::director().runningScene();
       if (!scene && shownScene())
-        throw ScriptError("tapnode: no scene is on stage before the first frame; run 'frames 1' first");
+        throw ScriptError(std::string(name) +
+                          ": no scene is on stage before the first frame; run 'frames 1' first");
       std::vector<gd::Node*> found = scene ? selector.match(*scene) : std::vector<gd::Node*>{};
-      if (found.empty()) throw ScriptError("tapnode: no node matches '" + c.text + "'");
+      if (found.empty()) throw ScriptError(std::string(name) + ": no node matches '" + c.text + "'");
       gd::Node* node = found.front();
       gd::Size size = node->contentSize();
-      gd::Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
-      return keep(tap(gd::director().convertToUI(centre)));
+      gd::Vec2 centre =
+          gd::director().convertToUI(node->convertToWorldSpace({size.width / 2, size.height / 2}));
+      if (c.op == Op::TapNode) return keep(tap(centre));
+      touch(c.op == Op::DownNode ? Touch::Down : Touch::Up, centre);
+      return Outcome::Continue;
     }
     case Op::Start: {
       gd::Application* app = gd::Application::instance();
@@ -289,6 +296,14 @@ void ScriptRunner::query(const Command& c) {
       answer(Json{{"nodes", nodes}});
       return;
     }
+    case Op::Held: {
+      Selector selector = Selector::parse(c.text);
+      Json nodes = Json::array();
+      if (scene)
+        for (gd::Node* n : selector.matchHeld(*scene)) nodes.push_back(nodeJson(*n, false));
+      answer(Json{{"nodes", nodes}});
+      return;
+    }
     case Op::Settings: {
       Json values = Json::object();
       for (const auto& [key, value] : gd::settings().values()) {
@@ -356,9 +371,12 @@ void ScriptRunner::query(const Command& c) {
     case Op::RenderTexturePixel: {
       Selector selector = Selector::parse(c.text);
       gd::RenderTexture* target = nullptr;
-      if (scene)
-        for (gd::Node* n : selector.match(*scene))
+      if (scene) {
+        std::vector<gd::Node*> candidates = selector.match(*scene);
+        for (gd::Node* n : selector.matchHeld(*scene)) candidates.push_back(n);
+        for (gd::Node* n : candidates)
           if ((target = dynamic_cast<gd::RenderTexture*>(n))) break;
+      }
       if (!target || !target->texture()) {
         answer(errorAnswer("no render texture matches '" + c.text + "'"));
         return;

@@ -101,4 +101,12 @@ std::vector<gd::Node*> Selector::match(gd::Node& root) const {
   return out;
 }
 
+std::vector<gd::Node*> Selector::matchHeld(gd::Node& root) const {
+  std::vector<gd::Node*> out;
+  for (gd::Node* n : nodesInDrawingOrder(root))
+    for (gd::Node* held : n->heldNodes())
+      for (gd::Node* h : match(*held)) out.push_back(h);
+  return out;
+}
+
 }  // namespace gumdrop::script

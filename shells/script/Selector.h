@@ -25,6 +25,9 @@ class Selector {
 
   bool matches(const gd::Node& node) const;
   std::vector<gd::Node*> match(gd::Node& root) const;
+  // The matching nodes among those that the nodes of the tree hold outside it (heldNodes), and
+  // their children, in the tree's drawing order.
+  std::vector<gd::Node*> matchHeld(gd::Node& root) const;
 
  private:
   std::optional<std::string> name_, class_, type_, frame_, file_, text_;

@@ -208,7 +208,7 @@ EMSCRIPTEN_KEEPALIVE void gd_web_surface() {
 
 EMSCRIPTEN_KEEPALIVE void gd_web_audio_ended() { page().audio.musicEnded(); }
 
-// The test hook: one driver query line (scene, tree, find, settings, sounds, log, links, pixel,
+// The test hook: one driver query line (scene, tree, find, held, settings, sounds, log, links, pixel,
 // dpixel, rtpixel) answered as the driver answers it, or {"error": ...}. The text stays valid
 // until the next call.
 EMSCRIPTEN_KEEPALIVE const char* gd_web_query(const char* line) {

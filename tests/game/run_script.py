@@ -27,7 +27,7 @@ import sys
 import tempfile
 
 ENGINE_PROBLEM = re.compile(r"^(assets|scene|director|settings):")
-QUERIES = {"scene", "tree", "find", "settings", "sounds", "log", "links", "shot", "pixel", "dpixel",
+QUERIES = {"scene", "tree", "find", "held", "settings", "sounds", "log", "links", "shot", "pixel", "dpixel",
            "rtpixel"}
 
 

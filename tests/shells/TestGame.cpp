@@ -123,8 +123,16 @@ class TestLayer : public gd::Layer {
     dot->visit();
     canvas->end();
     inner->addChild(canvas, 5);
+
+    kept_ = gd::RenderTexture::create(2, 2);
+    kept_->setName("kept");
+    kept_->setPosition(30, 40);
+    kept_->clear(gd::Color4F{1, 0, 0, 1});
     return true;
   }
+
+  // A picture kept off the tree: only the driver's `held` and `rtpixel` see it.
+  std::vector<gd::Node*> heldNodes() const override { return {kept_.get()}; }
 
   void onEnter() override {
     Layer::onEnter();
@@ -152,6 +160,7 @@ class TestLayer : public gd::Layer {
 
   bool withInner_ = true;
   gd::Node* inner_ = nullptr;
+  gd::Ref<gd::RenderTexture> kept_;
 };
 
 }  // namespace

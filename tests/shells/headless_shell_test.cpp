@@ -210,6 +210,29 @@ TEST_F(ShellTest, FindListsNodesInDrawingOrder) {
   EXPECT_EQ(nodes[3].value("name", ""), "sticker");
 }
 
+TEST_F(ShellTest, DownnodeAndUpnodeHoldAFingerOnTheCentreOfTheFirstMatch) {
+  // Held over frames of their own, unlike tapnode; the same point on any window shape.
+  ScriptRun r = run("frames 1\nlog\ndownnode cup\nframes 3\nupnode cup\nframes 1\nlog\nscene\n",
+                    {"--size", "768x1024"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> touches = touchLines(r.answers[1]);
+  ASSERT_EQ(touches.size(), 2u);
+  EXPECT_NE(touches[0].find("began view 149.33 810.67 design 100.00 200.00"), std::string::npos)
+      << touches[0];
+  EXPECT_NE(touches[1].find("ended view 149.33 810.67 design 100.00 200.00"), std::string::npos)
+      << touches[1];
+  EXPECT_TRUE(jsonMatches(R"({"frame": 5})", r.answers[2]));
+}
+
+TEST_F(ShellTest, HeldNodesAreSeenByHeldAndRtpixelOnly) {
+  ScriptRun r =
+      run("frames 1\nheld kept\nfind kept\nrtpixel kept 1 1\nheld cup\nrtpixel type=RenderTexture 0 0\n");
+  expectAnswers(r,
+                {R"({"nodes": [{"type": "RenderTexture", "name": "kept", "pos": [30, 40], "size": [2, 2]}]})",
+                 R"({"nodes": []})", R"({"rgba": [255, 0, 0, 255]})", R"({"nodes": []})",
+                 R"({"rgba": [255, 255, 255, 255]})"});
+}
+
 TEST_F(ShellTest, TheGameEndingItselfEndsTheScript) {
   ScriptRun r = run("frames 1\nback\nframes 5\nscene\n");
   EXPECT_EQ(r.status, 0) << r.err;
@@ -323,6 +346,7 @@ TEST_F(ShellTest, ABadScriptLineStopsTheRunWithStatusTwo) {
       {"find tag=x", "bad number 'x'"},
       {"find cup type=Sprite", "joined by ','"},
       {"tapnode nothing", "no node matches 'nothing'"},
+      {"downnode nothing", "downnode: no node matches 'nothing'"},
       {"rtpixel canvas 1", "needs a selector and x y"},
       {"down 1 1 1.5", "the finger id must be a whole number"},
       {"ddown 1 1 -2", "the finger id must be a whole number"},

@@ -1,6 +1,6 @@
 # The unmolding started from the catalog: candy and mold wobble together from 0.8 to 2.6
 # seconds, candy and stick jump out and off the screen from 2.6 to 4.4 while the mold stays,
-# and at 4.5 seconds (270 frames) decorating takes over, whatever is touched. No sound.
+# and at 4.5 seconds (270 frames) decorating takes over, whatever is touched. No sound of its own.
 
 #! run
 set shape int 1
@@ -67,8 +67,9 @@ find name=candySprite
 #> {"nodes": [{"size": [1024, 1024], "flip": [false, true]}]}
 find name=stickSprite
 #> {"nodes": [{"frame": "st12.png"}]}
+# The only sound since the unmolding started is the one decorating plays as it is built.
 sounds
-#> {"sounds": []}
+#> {"sounds": [{"frame": 270, "op": "effect", "file": "lollipopmade.mp3", "loop": false}]}
 log
 #> {"log": ["NEW POS : 0.000000, 0.000000"]}
 

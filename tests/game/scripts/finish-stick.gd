@@ -9,6 +9,11 @@ start LayerStick
 frames 1
 scene
 #> {"scene": "LayerStick", "stack": ["LayerStick"]}
+# The filled mold is carried on, never shown here.
+find type=RenderTexture
+#> {"nodes": []}
+held moldTexture
+#> {"nodes": [{"type": "RenderTexture", "size": [1024, 1024]}]}
 find name=innerLayer
 #> {"nodes": [{"pos": [0, 0], "scale": [1, 1]}]}
 find name=scrollLayer

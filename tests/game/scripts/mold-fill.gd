@@ -49,19 +49,19 @@ scene
 #> {"scene": "LayerStick", "stack": ["LayerStick"]}
 # The handed texture: 1024 points at (512, 512), scale 1, the tinted mold at (320, 320), nothing
 # where the pot, its liquids or the overlay stood.
-find type=RenderTexture
-#> {"nodes": [{"pos": [512, 512], "scale": [1, 1], "size": [1024, 1024]}]}
-rtpixel type=RenderTexture 320 300
+held moldTexture
+#> {"nodes": [{"type": "RenderTexture", "pos": [512, 512], "scale": [1, 1], "size": [1024, 1024]}]}
+rtpixel moldTexture 320 300
 #> {"rgba": [31, 173, 251, 255]}
-rtpixel type=RenderTexture 320 500
+rtpixel moldTexture 320 500
 #> {"rgba": [19, 108, 168, 255]}
-rtpixel type=RenderTexture 428 776
+rtpixel moldTexture 428 776
 #> {"rgba": [0, 0, 0, 0]}
-rtpixel type=RenderTexture 320 720
+rtpixel moldTexture 320 720
 #> {"rgba": [0, 0, 0, 0]}
-rtpixel type=RenderTexture 50 320
+rtpixel moldTexture 50 320
 #> {"rgba": [0, 0, 0, 0]}
-rtpixel type=RenderTexture 1000 1000
+rtpixel moldTexture 1000 1000
 #> {"rgba": [0, 0, 0, 0]}
 sounds
 #> {"sounds": [{"op": "preload"}], "music": {"playing": false}}
@@ -142,9 +142,9 @@ set shape int 5
 set flavor int 3
 start LayerStick
 frames 1
-find type=RenderTexture
-#> {"nodes": [{"pos": [512, 512], "scale": [1, 1], "size": [1024, 1024]}]}
-rtpixel type=RenderTexture 320 320
+held moldTexture
+#> {"nodes": [{"type": "RenderTexture", "pos": [512, 512], "scale": [1, 1], "size": [1024, 1024]}]}
+rtpixel moldTexture 320 320
 #> {"rgba": [142, 248, 0, 255]}
-rtpixel type=RenderTexture 320 600
+rtpixel moldTexture 320 600
 #> {"rgba": [0, 0, 0, 0]}

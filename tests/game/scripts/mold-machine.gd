@@ -106,15 +106,15 @@ frames 1
 scene
 #> {"scene": "LayerStick", "stack": ["LayerStick"]}
 # The handed texture keeps both bands.
-find type=RenderTexture
-#> {"nodes": [{"pos": [512, 512], "scale": [1, 1], "size": [1024, 1024]}]}
-rtpixel type=RenderTexture 320 150
+held moldTexture
+#> {"nodes": [{"type": "RenderTexture", "pos": [512, 512], "scale": [1, 1], "size": [1024, 1024]}]}
+rtpixel moldTexture 320 150
 #> {"rgba": [133, 0, 55, 255]}
-rtpixel type=RenderTexture 320 400
+rtpixel moldTexture 320 400
 #> {"rgba": [22, 126, 191, 255]}
-rtpixel type=RenderTexture 320 600
+rtpixel moldTexture 320 600
 #> {"rgba": [0, 0, 0, 0]}
-rtpixel type=RenderTexture 320 706
+rtpixel moldTexture 320 706
 #> {"rgba": [0, 0, 0, 0]}
 dup 320 706
 
@@ -134,9 +134,9 @@ ddown 320 706
 frames 243
 scene
 #> {"scene": "LayerStick"}
-rtpixel type=RenderTexture 320 150
+rtpixel moldTexture 320 150
 #> {"rgba": [18, 100, 160, 255]}
-rtpixel type=RenderTexture 320 400
+rtpixel moldTexture 320 400
 #> {"rgba": [22, 126, 191, 255]}
 dup 320 706
 
@@ -192,9 +192,9 @@ scene
 frames 1
 scene
 #> {"scene": "LayerStick"}
-find type=RenderTexture
-#> {"nodes": [{"pos": [512, 512], "scale": [1, 1], "size": [1024, 1024]}]}
-rtpixel type=RenderTexture 320 150
+held moldTexture
+#> {"nodes": [{"type": "RenderTexture", "pos": [512, 512], "scale": [1, 1], "size": [1024, 1024]}]}
+rtpixel moldTexture 320 150
 #> {"rgba": [133, 0, 55, 255]}
-rtpixel type=RenderTexture 1023.5 1023.5
+rtpixel moldTexture 1023.5 1023.5
 #> {"rgba": [0, 0, 0, 0]}

@@ -48,11 +48,13 @@ class Node : public RefCounted {
   // Runs once after construction from create(); false makes create() return nullptr.
   virtual bool init() { return true; }
 
-  // Introspection: the engine kind, the game's class ("" for engine classes) and, for nodes
-  // that clip their drawing, the clip rectangle as it was last set.
+  // Introspection: the engine kind, the game's class ("" for engine classes), for nodes that
+  // clip their drawing the clip rectangle as it was last set, and the nodes this node holds
+  // outside the tree (a picture carried on to the next screen), which are never drawn.
   virtual const char* typeName() const { return "Node"; }
   virtual const char* className() const { return ""; }
   virtual bool clipRect(Rect*) const { return false; }
+  virtual std::vector<Node*> heldNodes() const { return {}; }
 
   // Geometry, in the parent's space.
   Vec2 position() const { return position_; }
