@@ -447,7 +447,8 @@
       };
       gumdrop.designToWindow = (x, y) => Module.UTF8ToString(Module._gd_web_design_to_window(x, y)).split(' ').map(Number);
       gumdrop.soundState = () => sound.state();
-      gumdrop.soundPlayed = () => ({ music: sound.musicSounding(), effects: sound.effectsStarted });
+      gumdrop.soundPlayed = () => ({ music: sound.musicSounding(), effects: sound.effectsStarted,
+        files: Object.fromEntries(sound.startedByName), loops: sound.loopsSounding() });
       gumdrop.surface = surface;
       gumdrop.presenter = presenter.kind;
       gumdrop.present = () => presenter.present();

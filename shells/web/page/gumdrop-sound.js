@@ -13,11 +13,12 @@ class GumdropSound {
     this.bytes = new Map();    // name -> Promise<ArrayBuffer | null>
     this.decoded = new Map();  // name -> Promise<AudioBuffer | null>
     this.failed = new Set();
-    this.effects = new Map();  // id -> source node, while it plays
+    this.effects = new Map();  // id -> { source, name, loop }, while it plays
     this.pending = new Set();   // ids whose sound is still being decoded
     this.cancelled = new Set(); // pending ids stopped before they could start
     this.nextId = 1;
     this.effectsStarted = 0;  // for the page's test hook
+    this.startedByName = new Map();  // name -> how many times it started, for the test hook
     this.music = { file: null, loop: true, wanted: false, paused: false, volume: 1,
                    source: null, startedAt: 0, offset: 0, token: 0 };
   }
@@ -41,6 +42,8 @@ class GumdropSound {
   // 'locked' until the first touch, then the audio context's state; whether music sounds now.
   state() { return this.context ? this.context.state : 'locked'; }
   musicSounding() { return this.music.source !== null; }
+  // The looping effects sounding now, by file.
+  loopsSounding() { return [...this.effects.values()].filter((e) => e.loop).map((e) => e.name); }
 
   // The page went to the background: everything falls silent until it is back.
   suspend() {
@@ -171,18 +174,19 @@ class GumdropSound {
       source.loop = loop;
       source.connect(this.context.destination);
       source.onended = () => this.effects.delete(id);
-      this.effects.set(id, source);
+      this.effects.set(id, { source, name, loop });
       source.start();
       ++this.effectsStarted;
+      this.startedByName.set(name, (this.startedByName.get(name) || 0) + 1);
     });
     return id;
   }
 
   stopEffect(id) {
-    const source = this.effects.get(id);
-    if (source) {
+    const effect = this.effects.get(id);
+    if (effect) {
       this.effects.delete(id);
-      source.stop();
+      effect.source.stop();
     } else if (this.pending.has(id)) {
       this.cancelled.add(id);
     }
