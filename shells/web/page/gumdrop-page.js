@@ -227,7 +227,8 @@
 
   function touch(phase, id, clientX, clientY) {
     const [x, y] = viewPoint(clientX, clientY);
-    if (gumdrop.touches) gumdrop.touches.push([phase, id]);
+    // As the game takes them: points in single precision.
+    if (gumdrop.touches) gumdrop.touches.push([phase, id, Math.fround(x), Math.fround(y)]);
     Module._gd_web_touch(phase, id, x, y);
   }
 
@@ -453,7 +454,7 @@
       gumdrop.presenter = presenter.kind;
       gumdrop.present = () => presenter.present();
       gumdrop.openLink = openLink;
-      gumdrop.touches = [];  // [phase, id] of every touch handed to the game
+      gumdrop.touches = [];  // [phase, id, x, y] of every touch handed to the game
       if (manualStep) {
         gumdrop.step = (n) => {
           for (let i = 0; i < n; ++i) if (!frame(interval)) return;

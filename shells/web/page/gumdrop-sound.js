@@ -13,7 +13,7 @@ class GumdropSound {
     this.bytes = new Map();    // name -> Promise<ArrayBuffer | null>
     this.decoded = new Map();  // name -> Promise<AudioBuffer | null>
     this.failed = new Set();
-    this.effects = new Map();  // id -> { source, name, loop }, while it plays
+    this.effects = new Map();  // id -> { source, name, loop, stopped }, until it has ended
     this.pending = new Set();   // ids whose sound is still being decoded
     this.cancelled = new Set(); // pending ids stopped before they could start
     this.nextId = 1;
@@ -42,7 +42,7 @@ class GumdropSound {
   // 'locked' until the first touch, then the audio context's state; whether music sounds now.
   state() { return this.context ? this.context.state : 'locked'; }
   musicSounding() { return this.music.source !== null; }
-  // The looping effects sounding now, by file.
+  // The looping effects sounding now (not yet ended, as Web Audio tells), by file.
   loopsSounding() { return [...this.effects.values()].filter((e) => e.loop).map((e) => e.name); }
 
   // The page went to the background: everything falls silent until it is back.
@@ -185,8 +185,9 @@ class GumdropSound {
   stopEffect(id) {
     const effect = this.effects.get(id);
     if (effect) {
-      this.effects.delete(id);
-      effect.source.stop();
+      // It leaves the list when Web Audio says it has ended.
+      if (!effect.stopped) effect.source.stop();
+      effect.stopped = true;
     } else if (this.pending.has(id)) {
       this.cancelled.add(id);
     }
