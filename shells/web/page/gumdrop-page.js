@@ -8,7 +8,8 @@
 // window), csf=F (pixels a point), seed=N, step=fixed (every frame exactly 1/60 s, one per
 // animation frame), hook=1 (window.gumdrop.query answers the driver's queries), and with it
 // step=manual (no frames of its own: window.gumdrop.step(n) runs n frames of 1/60 s, so a test
-// can deliver input between exactly the frames a driver script does), threads=0 (the build
+// can deliver input between exactly the frames a driver script does, and runFrame() runs one
+// frame without showing it), threads=0 (the build
 // without threads even where the page could have them).
 'use strict';
 
@@ -460,6 +461,8 @@
           for (let i = 0; i < n; ++i) if (!frame(interval)) return;
           presenter.present();
         };
+        // One frame of 1/60 s, not shown (for timing frames alone); false once the game ended.
+        gumdrop.runFrame = () => frame(interval);
       }
     }
 

@@ -17,6 +17,7 @@
 import { Browser, Checks, headless, comparePngs, options, mkdtempSync, rmSync, readFileSync, writeFileSync, join, tmpdir } from './browser.mjs';
 import { basename } from 'node:path';
 import { mkdirSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 
 const queries = new Set(['scene', 'tree', 'find', 'settings', 'sounds', 'log', 'links', 'pixel', 'dpixel', 'rtpixel']);
 const phases = { down: 'touchStart', move: 'touchMove', up: 'touchEnd', cancel: 'touchCancel' };
@@ -26,18 +27,55 @@ export function parse(text) {
   return text.split('\n').map((l) => l.replace(/#.*/, '').trim()).filter(Boolean).map((l) => l.split(/\s+/));
 }
 
-class Replay {
-  constructor(b) {
+// The scripts' commands, one after the other, each with where it came from.
+export function scriptLines(files) {
+  return files.flatMap((file) => parse(readFileSync(file, 'utf8')).map((w, i) => [w, `${file}, command ${i + 1}`]));
+}
+
+// timed: every frame is run on its own and its time kept under the scene it ran (`frameTimes`,
+// scene class -> milliseconds), the frame shown only at the end of each `frames`; shots are not
+// taken then.
+export class Replay {
+  constructor(b, { timed = false } = {}) {
     this.b = b;
+    this.timed = timed;
     this.record = [];   // the script as the headless driver is to play it
     this.answers = [];  // the page's answers, in order
     this.shots = [];    // [name, the canvas as PNG]
     this.fingers = new Map();  // the script's finger -> [the page's finger id, window point]
+    this.frameTimes = {};
   }
 
   async frames(n) {
-    if (n > 0) await this.b.step(n);
+    if (n > 0 && this.timed) {
+      const times = await this.b.page.evaluate((k) => {
+        const g = window.gumdrop;
+        const out = [];
+        for (let i = 0; i < k; ++i) {
+          const t = performance.now();
+          const going = g.runFrame();
+          out.push([g.query('scene').scene, performance.now() - t]);
+          if (!going) break;
+        }
+        g.present();
+        return out;
+      }, n);
+      for (const [scene, ms] of times) (this.frameTimes[scene] = this.frameTimes[scene] || []).push(ms);
+    } else if (n > 0) {
+      await this.b.step(n);
+    }
     this.record.push(`frames ${n}`);
+  }
+
+  // Plays the lines until their end, a `quit` or the game's own end.
+  async play(lines, afterEach = async () => {}) {
+    for (const [words, where] of lines) {
+      if (words[0] === 'quit') break;
+      await this.command(words, where);
+      const ended = await this.b.page.evaluate(() => window.gumdrop.ended);
+      await afterEach();
+      if (ended) break;
+    }
   }
 
   async design(x, y) {
@@ -112,10 +150,9 @@ class Replay {
       }
       return this.touch('up', await this.design(x2, y2));
     }
-    if (op === 'tapnode') {
-      const at = await this.b.nodeCentre(args.join(' '));
-      return this.tap(at);
-    }
+    if (op === 'tapnode') return this.tap(await this.b.nodeCentre(args.join(' ')));
+    // Finger 0 held on a node, or lifted on it, as the driver's downnode and upnode do.
+    if (op === 'downnode' || op === 'upnode') return this.touch(op.slice(0, -4), await this.b.nodeCentre(args.join(' ')));
     if (op === 'back') {
       await this.b.page.keyboard.press('Escape');
       this.record.push('back');
@@ -123,6 +160,7 @@ class Replay {
     }
     if (op === 'background' || op === 'foreground') return this.visibility(op === 'background');
     if (op === 'hold') return;
+    if (op === 'shot' && this.timed) return;
     if (op === 'shot') {
       this.shots.push([basename(args[0] || `shot-${this.shots.length + 1}.png`), await this.b.page.locator('#game').screenshot()]);
       this.record.push(`shot ${this.shots.length}`);
@@ -137,67 +175,67 @@ class Replay {
   }
 }
 
-const o = options();
-if (!o.script) {
-  console.error('usage: replay.mjs --site DIR --gumdrop EXE --assets DIR --script A.gd[,B.gd...] [--shots DIR] [--record FILE] [--loops A.mp3,...] [--isolated 1] [--seed N]');
-  process.exit(2);
-}
-const lines = o.script.split(',').flatMap((file) => parse(readFileSync(file, 'utf8')).map((w, i) => [w, `${file}, command ${i + 1}`]));
-const seed = o.seed || '1';
-const b = await Browser.open(o.site, { width: 640, height: 1200, isolated: o.isolated === '1' });
-const c = new Checks();
-const r = new Replay(b);
-const dir = mkdtempSync(join(tmpdir(), 'gumdrop-replay-'));
-try {
-  await b.load(`step=manual&seed=${seed}&size=640x960&csf=1`);
-  const started = Date.now();
-  const heard = new Set();  // the looping effects Web Audio played
-  // A command the page cannot play ends the playing; what was played is still compared, which
-  // tells whether the driver would have gone the same way.
+async function main() {
+  const o = options();
+  if (!o.script) {
+    console.error('usage: replay.mjs --site DIR --gumdrop EXE --assets DIR --script A.gd[,B.gd...] [--shots DIR] [--record FILE] [--loops A.mp3,...] [--isolated 1] [--seed N]');
+    process.exit(2);
+  }
+  const lines = scriptLines(o.script.split(','));
+  const seed = o.seed || '1';
+  const b = await Browser.open(o.site, { width: 640, height: 1200, isolated: o.isolated === '1' });
+  const c = new Checks();
+  const r = new Replay(b);
+  const dir = mkdtempSync(join(tmpdir(), 'gumdrop-replay-'));
   try {
-    for (const [words, where] of lines) {
-      if (words[0] === 'quit') break;
-      await r.command(words, where);
-      const [ended, loops] = await b.page.evaluate(() => [window.gumdrop.ended, window.gumdrop.soundPlayed().loops]);
-      loops.forEach((l) => heard.add(l));
-      if (ended) break;
+    await b.load(`step=manual&seed=${seed}&size=640x960&csf=1`);
+    const started = Date.now();
+    const heard = new Set();  // the looping effects Web Audio played
+    // A command the page cannot play ends the playing; what was played is still compared, which
+    // tells whether the driver would have gone the same way.
+    try {
+      await r.play(lines, async () => {
+        (await b.page.evaluate(() => window.gumdrop.soundPlayed().loops)).forEach((l) => heard.add(l));
+      });
+    } catch (e) {
+      c.ok(false, `the script played to its end in the page (${e.message})`);
     }
+    if (o.record) writeFileSync(o.record, r.record.join('\n') + '\n');
+    const pageSeconds = (Date.now() - started) / 1000;
+    // The driver's shots go where the comparison finds them.
+    const script = r.record.map((l) => (l.startsWith('shot ') ? `shot ${join(dir, l.slice(5) + '.png')}` : l));
+    const t = Date.now();
+    const driver = headless(o.gumdrop, o.assets, script.join('\n') + '\n', ['--seed', seed, '--size', '640x960']);
+    const threads = await b.page.evaluate(() => window.gumdrop.threads);
+    console.log(`played ${r.record.length} commands: ${pageSeconds.toFixed(1)} s in the page (${threads} drawing threads), ` +
+      `${((Date.now() - t) / 1000).toFixed(1)} s in the driver`);
+    if (o.isolated === '1') c.ok(threads > 1 || (await b.page.evaluate(() => navigator.hardwareConcurrency)) === 1, 'the isolated page draws with threads');
+    const driverAnswers = driver.filter((a) => !('shot' in a));
+    c.equal(driverAnswers.length, r.answers.length, 'both answered every query');
+    for (const [i, a] of r.answers.entries()) {
+      c.equal(a, driverAnswers[i], `answer ${i + 1}, to '${r.record.filter((l) => queries.has(l.split(' ')[0]))[i]}'`);
+    }
+    if (o.shots) mkdirSync(o.shots, { recursive: true });
+    for (const [i, [name, png]] of r.shots.entries()) {
+      if (o.shots) writeFileSync(join(o.shots, name), png);
+      const diff = await comparePngs(b.page, png, readFileSync(join(dir, `${i + 1}.png`)));
+      c.ok(diff.differing === 0, `${name}: the canvas equals the driver's shot (${JSON.stringify(diff)})`);
+    }
+    if (o.loops) {
+      const wanted = o.loops.split(',');
+      c.equal(wanted.filter((l) => heard.has(l)), wanted, 'the looping effects sounded');
+      // Web Audio tells of a stopped source a moment later.
+      await b.page.waitForFunction(() => window.gumdrop.soundPlayed().loops.length === 0, null, { timeout: 2000, polling: 50 }).catch(() => {});
+      c.equal(await b.page.evaluate(() => window.gumdrop.soundPlayed().loops), [], 'every loop was stopped by its handle');
+    }
+    c.equal(b.errors(), [], 'no error on the console');
   } catch (e) {
-    c.ok(false, `the script played to its end in the page (${e.message})`);
+    c.ok(false, `the script played to its end (${e.stack})`);
+  } finally {
+    await b.close();
+    rmSync(dir, { recursive: true, force: true });
   }
-  if (o.record) writeFileSync(o.record, r.record.join('\n') + '\n');
-  const pageSeconds = (Date.now() - started) / 1000;
-  // The driver's shots go where the comparison finds them.
-  const script = r.record.map((l) => (l.startsWith('shot ') ? `shot ${join(dir, l.slice(5) + '.png')}` : l));
-  const t = Date.now();
-  const driver = headless(o.gumdrop, o.assets, script.join('\n') + '\n', ['--seed', seed, '--size', '640x960']);
-  const threads = await b.page.evaluate(() => window.gumdrop.threads);
-  console.log(`played ${r.record.length} commands: ${pageSeconds.toFixed(1)} s in the page (${threads} drawing threads), ` +
-    `${((Date.now() - t) / 1000).toFixed(1)} s in the driver`);
-  if (o.isolated === '1') c.ok(threads > 1 || (await b.page.evaluate(() => navigator.hardwareConcurrency)) === 1, 'the isolated page draws with threads');
-  const driverAnswers = driver.filter((a) => !('shot' in a));
-  c.equal(driverAnswers.length, r.answers.length, 'both answered every query');
-  for (const [i, a] of r.answers.entries()) {
-    c.equal(a, driverAnswers[i], `answer ${i + 1}, to '${r.record.filter((l) => queries.has(l.split(' ')[0]))[i]}'`);
-  }
-  if (o.shots) mkdirSync(o.shots, { recursive: true });
-  for (const [i, [name, png]] of r.shots.entries()) {
-    if (o.shots) writeFileSync(join(o.shots, name), png);
-    const diff = await comparePngs(b.page, png, readFileSync(join(dir, `${i + 1}.png`)));
-    c.ok(diff.differing === 0, `${name}: the canvas equals the driver's shot (${JSON.stringify(diff)})`);
-  }
-  if (o.loops) {
-    const wanted = o.loops.split(',');
-    c.equal(wanted.filter((l) => heard.has(l)), wanted, 'the looping effects sounded');
-    // Web Audio tells of a stopped source a moment later.
-    await b.page.waitForFunction(() => window.gumdrop.soundPlayed().loops.length === 0, null, { timeout: 2000, polling: 50 }).catch(() => {});
-    c.equal(await b.page.evaluate(() => window.gumdrop.soundPlayed().loops), [], 'every loop was stopped by its handle');
-  }
-  c.equal(b.errors(), [], 'no error on the console');
-} catch (e) {
-  c.ok(false, `the script played to its end (${e.stack})`);
-} finally {
-  await b.close();
-  rmSync(dir, { recursive: true, force: true });
+  c.finish();
 }
-c.finish();
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) await main();
