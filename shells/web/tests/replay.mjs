@@ -19,7 +19,7 @@ import { basename } from 'node:path';
 import { mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
-const queries = new Set(['scene', 'tree', 'find', 'settings', 'sounds', 'log', 'links', 'pixel', 'dpixel', 'rtpixel']);
+const queries = new Set(['scene', 'tree', 'find', 'held', 'settings', 'sounds', 'log', 'links', 'pixel', 'dpixel', 'rtpixel']);
 const phases = { down: 'touchStart', move: 'touchMove', up: 'touchEnd', cancel: 'touchCancel' };
 
 // The script's lines as words, comments and blank lines left out.
