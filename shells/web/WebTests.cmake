@@ -1,5 +1,5 @@
 # The web page's tests, run by the native build's ctest: web.build makes the page with emscripten
-# from this build's package (skipped when emscripten is missing), then two browser tests drive it
+# from this build's package (skipped when emscripten is missing), then the browser tests drive it
 # in Chromium (skipped when chromium or playwright-core is missing). Not in a sanitizer build: the
 # page's code is built by its own toolchain, and running it twice tells nothing new.
 if(GUMDROP_SANITIZE OR NOT TARGET gumdrop)
@@ -14,13 +14,21 @@ add_test(NAME web.build
     -DGUMDROP_STORE_URL=${GUMDROP_STORE_URL} -DGUMDROP_MAKER_URL=${GUMDROP_MAKER_URL})
 set_tests_properties(web.build PROPERTIES FIXTURES_SETUP web SKIP_RETURN_CODE 77 TIMEOUT 900)
 
-foreach(test page instant_path)
+# A browser test: node running SCRIPT (in tests/) on the built page, with ARGS after the common ones.
+function(gd_web_test name script)
   if(GD_NODE)
-    add_test(NAME web.${test}
-      COMMAND ${GD_NODE} ${GD_WEB_DIR}/tests/${test}_test.mjs --site ${GD_WEB_SITE}
-        --gumdrop $<TARGET_FILE:gumdrop> --assets ${CMAKE_BINARY_DIR}/bin/assets)
+    add_test(NAME web.${name}
+      COMMAND ${GD_NODE} ${GD_WEB_DIR}/tests/${script} --site ${GD_WEB_SITE}
+        --gumdrop $<TARGET_FILE:gumdrop> --assets ${CMAKE_BINARY_DIR}/bin/assets ${ARGN})
   else()
-    add_test(NAME web.${test} COMMAND bash -c "echo 'skipped: node is not installed'; exit 77")
+    add_test(NAME web.${name} COMMAND bash -c "echo 'skipped: node is not installed'; exit 77")
   endif()
-  set_tests_properties(web.${test} PROPERTIES FIXTURES_REQUIRED web SKIP_RETURN_CODE 77 TIMEOUT 180)
-endforeach()
+  set_tests_properties(web.${name} PROPERTIES FIXTURES_REQUIRED web SKIP_RETURN_CODE 77 TIMEOUT 300)
+endfunction()
+
+gd_web_test(page page_test.mjs)
+gd_web_test(instant_path instant_path_test.mjs)
+# The demos played in the page and in the headless driver: the same answers, the same pictures;
+# from scratch the stove's hiss heard and stopped, the instant path drawn with threads.
+gd_web_test(from_scratch replay.mjs --script ${GD_WEB_DIR}/../../demos/from-scratch.gd --loops stove.mp3)
+gd_web_test(instant_demo replay.mjs --script ${GD_WEB_DIR}/../../demos/instant.gd --isolated 1)

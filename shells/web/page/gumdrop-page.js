@@ -8,7 +8,8 @@
 // window), csf=F (pixels a point), seed=N, step=fixed (every frame exactly 1/60 s, one per
 // animation frame), hook=1 (window.gumdrop.query answers the driver's queries), and with it
 // step=manual (no frames of its own: window.gumdrop.step(n) runs n frames of 1/60 s, so a test
-// can deliver input between exactly the frames a driver script does), threads=0 (the build
+// can deliver input between exactly the frames a driver script does, and runFrame() runs one
+// frame without showing it), threads=0 (the build
 // without threads even where the page could have them).
 'use strict';
 
@@ -227,7 +228,8 @@
 
   function touch(phase, id, clientX, clientY) {
     const [x, y] = viewPoint(clientX, clientY);
-    if (gumdrop.touches) gumdrop.touches.push([phase, id]);
+    // As the game takes them: points in single precision.
+    if (gumdrop.touches) gumdrop.touches.push([phase, id, Math.fround(x), Math.fround(y)]);
     Module._gd_web_touch(phase, id, x, y);
   }
 
@@ -447,18 +449,21 @@
       };
       gumdrop.designToWindow = (x, y) => Module.UTF8ToString(Module._gd_web_design_to_window(x, y)).split(' ').map(Number);
       gumdrop.soundState = () => sound.state();
-      gumdrop.soundPlayed = () => ({ music: sound.musicSounding(), effects: sound.effectsStarted });
+      gumdrop.soundPlayed = () => ({ music: sound.musicSounding(), effects: sound.effectsStarted,
+        files: Object.fromEntries(sound.startedByName), loops: sound.loopsSounding() });
       gumdrop.sound = sound;
       gumdrop.surface = surface;
       gumdrop.presenter = presenter.kind;
       gumdrop.present = () => presenter.present();
       gumdrop.openLink = openLink;
-      gumdrop.touches = [];  // [phase, id] of every touch handed to the game
+      gumdrop.touches = [];  // [phase, id, x, y] of every touch handed to the game
       if (manualStep) {
         gumdrop.step = (n) => {
           for (let i = 0; i < n; ++i) if (!frame(interval)) return;
           presenter.present();
         };
+        // One frame of 1/60 s, not shown (for timing frames alone); false once the game ended.
+        gumdrop.runFrame = () => frame(interval);
       }
     }
 

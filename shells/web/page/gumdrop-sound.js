@@ -13,13 +13,14 @@ class GumdropSound {
     this.bytes = new Map();    // name -> Promise<ArrayBuffer | null>
     this.decoded = new Map();  // name -> Promise<AudioBuffer | null>
     this.failed = new Set();
-    this.effects = new Map();  // id -> { source, buffer, loop, startedAt }, while it plays
-    this.heldEffects = new Map();  // id -> { buffer, loop, offset }, while effects are paused
+    this.effects = new Map();  // id -> { source, name, buffer, loop, startedAt, stopped }, until it has ended
+    this.heldEffects = new Map();  // id -> { name, buffer, loop, offset }, while effects are paused
     this.effectsPaused = false;
     this.pending = new Set();   // ids whose sound is still being decoded
     this.cancelled = new Set(); // pending ids stopped before they could start
     this.nextId = 1;
     this.effectsStarted = 0;  // for the page's test hook
+    this.startedByName = new Map();  // name -> how many times it started, for the test hook
     this.music = { file: null, loop: true, wanted: false, paused: false, volume: 1,
                    source: null, startedAt: 0, offset: 0, token: 0 };
   }
@@ -43,6 +44,8 @@ class GumdropSound {
   // 'locked' until the first touch, then the audio context's state; whether music sounds now.
   state() { return this.context ? this.context.state : 'locked'; }
   musicSounding() { return this.music.source !== null; }
+  // The looping effects sounding now (not yet ended, as Web Audio tells), by file.
+  loopsSounding() { return [...this.effects.values()].filter((e) => e.loop).map((e) => e.name); }
 
   // The game has ended: everything falls silent.
   suspend() {
@@ -165,30 +168,32 @@ class GumdropSound {
       // one whose moment came while the game was away has passed too.
       if (!loop && (this.effectsPaused || performance.now() - asked > 250)) return;
       if (this.effectsPaused) {
-        this.heldEffects.set(id, { buffer, loop, offset: 0 });
+        this.heldEffects.set(id, { name, buffer, loop, offset: 0 });
         return;
       }
-      this.startEffect(id, buffer, loop, 0);
+      this.startEffect(id, name, buffer, loop, 0);
       ++this.effectsStarted;
+      this.startedByName.set(name, (this.startedByName.get(name) || 0) + 1);
     });
     return id;
   }
 
-  startEffect(id, buffer, loop, offset) {
+  startEffect(id, name, buffer, loop, offset) {
     const source = this.context.createBufferSource();
     source.buffer = buffer;
     source.loop = loop;
     source.connect(this.context.destination);
     source.onended = () => this.effects.delete(id);
-    this.effects.set(id, { source, buffer, loop, startedAt: this.context.currentTime - offset });
+    this.effects.set(id, { source, name, buffer, loop, startedAt: this.context.currentTime - offset, stopped: false });
     source.start(0, offset);
   }
 
   stopEffect(id) {
     const effect = this.effects.get(id);
     if (effect) {
-      this.effects.delete(id);
-      effect.source.stop();
+      // It leaves the list when Web Audio says it has ended.
+      if (!effect.stopped) effect.source.stop();
+      effect.stopped = true;
     } else if (!this.heldEffects.delete(id) && this.pending.has(id)) {
       this.cancelled.add(id);
     }
@@ -201,12 +206,13 @@ class GumdropSound {
     this.effectsPaused = true;
     if (!this.context) return;
     for (const [id, e] of this.effects) {
+      if (e.stopped) continue;
       const duration = e.buffer.duration;
       let offset = this.context.currentTime - e.startedAt;
       if (e.loop && duration > 0) offset %= duration;
       e.source.onended = null;
       e.source.stop();
-      if (e.loop || offset < duration) this.heldEffects.set(id, { buffer: e.buffer, loop: e.loop, offset });
+      if (e.loop || offset < duration) this.heldEffects.set(id, { name: e.name, buffer: e.buffer, loop: e.loop, offset });
     }
     this.effects.clear();
   }
@@ -214,10 +220,10 @@ class GumdropSound {
   resumeEffects() {
     if (!this.effectsPaused) return;
     this.effectsPaused = false;
-    for (const [id, e] of this.heldEffects) this.startEffect(id, e.buffer, e.loop, e.offset);
+    for (const [id, e] of this.heldEffects) this.startEffect(id, e.name, e.buffer, e.loop, e.offset);
     this.heldEffects.clear();
   }
 
   // 'playing', 'held' (waiting for the game to come back) or 'none': for the test hook.
-  effectState(id) { return this.effects.has(id) ? 'playing' : this.heldEffects.has(id) ? 'held' : 'none'; }
+  effectState(id) { return this.effects.has(id) && !this.effects.get(id).stopped ? 'playing' : this.heldEffects.has(id) ? 'held' : 'none'; }
 }

@@ -84,7 +84,7 @@ try {
   await page.mouse.move(f1.x, f1.y);
   await page.mouse.down();
   await page.mouse.up();
-  const touches = await page.evaluate(() => window.gumdrop.touches);
+  const touches = (await page.evaluate(() => window.gumdrop.touches)).map(([phase, id]) => [phase, id]);
   // Phases: 0 began, 1 moved, 2 ended.
   c.equal([touches.filter(([p]) => p !== 1), touches.some(([p, id]) => p === 1 && id === 2)],
     [[[0, 1], [0, 2], [2, 1], [2, 2], [0, 1], [2, 1], [0, 0], [2, 0]], true],
