@@ -1,8 +1,9 @@
 # The web page's tests, run by the native build's ctest: web.build makes the page with emscripten
 # from this build's package (skipped when emscripten is missing), then the browser tests drive it
 # in Chromium (skipped when chromium or playwright-core is missing). Not in a sanitizer build: the
-# page's code is built by its own toolchain, and running it twice tells nothing new.
-if(GUMDROP_SANITIZE OR NOT TARGET gumdrop)
+# page's code is built by its own toolchain, and running it twice tells nothing new. Nor in a
+# cross build, whose driver cannot run here beside the browser.
+if(GUMDROP_SANITIZE OR CMAKE_CROSSCOMPILING OR NOT TARGET gumdrop)
   return()
 endif()
 set(GD_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
