@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "render/Raster.h"
 #include "render/WorkerPool.h"
@@ -505,19 +506,42 @@ struct StillStart {
   std::vector<Pending> pending;
 
   // While `mendable`, the target holds `frame` except inside `drawnOver`, the boxes of what was
-  // drawn on it since. Mending stops paying once the boxes add up to the whole frame.
+  // drawn on it since (up to a number past which the whole frame is copied instead).
+  static constexpr size_t kMaxBoxes = 256;
   bool mendable = false;
   std::vector<ClipBox> drawnOver;
-  int64_t drawnArea = 0;
 
   void drewOn(const Image& dst, const DrawCmd& cmd) {
     if (!mendable || &dst != target) return;
-    drawnArea += int64_t(cmd.x1 - cmd.x0) * (cmd.y1 - cmd.y0);
-    if (drawnArea > int64_t(width) * height) {
+    if (drawnOver.size() == kMaxBoxes) {
       mendable = false;
       return;
     }
     drawnOver.push_back({cmd.x0, cmd.y0, cmd.x1, cmd.y1});
+  }
+
+  // `frame` copied back into the boxes drawn over; boxes overlapping on a row are copied as
+  // one span, so no pixel is copied twice.
+  void mend(Image& dst) const {
+    int yBegin = height, yEnd = 0;
+    for (const ClipBox& box : drawnOver) {
+      yBegin = std::min(yBegin, box.y0);
+      yEnd = std::max(yEnd, box.y1);
+    }
+    std::vector<std::pair<int, int>> spans;
+    size_t w = size_t(width);
+    for (int y = yBegin; y < yEnd; ++y) {
+      spans.clear();
+      for (const ClipBox& box : drawnOver)
+        if (y >= box.y0 && y < box.y1) spans.push_back({box.x0, box.x1});
+      std::sort(spans.begin(), spans.end());
+      for (size_t i = 0; i < spans.size();) {
+        int x0 = spans[i].first, x1 = spans[i].second;
+        for (++i; i < spans.size() && spans[i].first <= x1; ++i) x1 = std::max(x1, spans[i].second);
+        std::memcpy(dst.row(y) + x0, frame.data() + size_t(y) * w + size_t(x0),
+                    size_t(x1 - x0) * sizeof(uint32_t));
+      }
+    }
   }
   void overwritten(const Image& dst) {
     if (&dst == target) mendable = false;
@@ -707,17 +731,12 @@ struct Renderer::State {
     st.pending.clear();
     if (st.mendable) {
       // Only what the last frame drew over the kept part needs it back.
-      size_t w = size_t(dst.width());
-      for (const ClipBox& box : st.drawnOver)
-        for (int y = box.y0; y < box.y1; ++y)
-          std::memcpy(dst.row(y) + box.x0, st.frame.data() + size_t(y) * w + size_t(box.x0),
-                      size_t(box.x1 - box.x0) * sizeof(uint32_t));
+      st.mend(dst);
     } else {
       CopyJob job{st.frame.data(), &dst};
       pool.run(copyBand, &job);
     }
     st.drawnOver.clear();
-    st.drawnArea = 0;
     st.mendable = keptFrame;
   }
 
@@ -741,7 +760,6 @@ struct Renderer::State {
     st.frame.assign(dst.data(), dst.data() + size_t(dst.width()) * dst.height());
     st.kept = st.at;
     st.drawnOver.clear();
-    st.drawnArea = 0;
     st.mendable = keptFrame;
   }
 
