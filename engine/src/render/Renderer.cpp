@@ -481,6 +481,7 @@ struct StillStart {
     std::vector<uint32_t> texels;  // and their values, once the same quad came twice
     bool copied = false;
     int64_t area = 0;
+    ClipBox box{};  // the pixels it may draw
   };
   // Quads put off while they match the kept frame's: drawn after all when a later one differs.
   struct Pending {
@@ -505,26 +506,33 @@ struct StillStart {
   int64_t matchedArea = 0;
   std::vector<Pending> pending;
 
-  // While `mendable`, the target holds `frame` except inside `drawnOver`, the boxes of what was
-  // drawn on it since (up to a number past which the whole frame is copied instead).
+  // `drawnOver` holds the boxes of what was drawn on the target since `frame` was copied from or
+  // to it, unless `overflow` (more boxes than are worth copying one by one). While `mendable`,
+  // the target holds `frame` outside them; while `restored`, it holds `frame` as copied back
+  // this frame outside them, so the frame a longer run of still quads leaves can be kept by
+  // copying only those boxes.
   static constexpr size_t kMaxBoxes = 256;
-  bool mendable = false;
+  bool mendable = false, restored = false, overflow = false;
   std::vector<ClipBox> drawnOver;
 
   void drewOn(const Image& dst, const DrawCmd& cmd) {
-    if (!mendable || &dst != target) return;
+    if (&dst != target || overflow) return;
     if (drawnOver.size() == kMaxBoxes) {
-      mendable = false;
+      overflow = true;
       return;
     }
     drawnOver.push_back({cmd.x0, cmd.y0, cmd.x1, cmd.y1});
   }
+  void synced() {
+    drawnOver.clear();
+    overflow = false;
+  }
 
-  // `frame` copied back into the boxes drawn over; boxes overlapping on a row are copied as
-  // one span, so no pixel is copied twice.
-  void mend(Image& dst) const {
+  // Copies the boxes from one frame-sized block of pixels to the other; boxes overlapping on a
+  // row are copied as one span, so no pixel is copied twice.
+  void copyBoxes(const std::vector<ClipBox>& boxes, const uint32_t* from, uint32_t* to) const {
     int yBegin = height, yEnd = 0;
-    for (const ClipBox& box : drawnOver) {
+    for (const ClipBox& box : boxes) {
       yBegin = std::min(yBegin, box.y0);
       yEnd = std::max(yEnd, box.y1);
     }
@@ -532,19 +540,19 @@ struct StillStart {
     size_t w = size_t(width);
     for (int y = yBegin; y < yEnd; ++y) {
       spans.clear();
-      for (const ClipBox& box : drawnOver)
+      for (const ClipBox& box : boxes)
         if (y >= box.y0 && y < box.y1) spans.push_back({box.x0, box.x1});
       std::sort(spans.begin(), spans.end());
       for (size_t i = 0; i < spans.size();) {
         int x0 = spans[i].first, x1 = spans[i].second;
         for (++i; i < spans.size() && spans[i].first <= x1; ++i) x1 = std::max(x1, spans[i].second);
-        std::memcpy(dst.row(y) + x0, frame.data() + size_t(y) * w + size_t(x0),
-                    size_t(x1 - x0) * sizeof(uint32_t));
+        size_t at = size_t(y) * w + size_t(x0);
+        std::memcpy(to + at, from + at, size_t(x1 - x0) * sizeof(uint32_t));
       }
     }
   }
   void overwritten(const Image& dst) {
-    if (&dst == target) mendable = false;
+    if (&dst == target) mendable = restored = false;
   }
 
   static bool sameQuad(const Quad& a, const Quad& b) {
@@ -619,6 +627,7 @@ struct StillStart {
       r.clip = clip;
       r.copied = false;
       r.area = int64_t(cmd.x1 - cmd.x0) * (cmd.y1 - cmd.y0);
+      r.box = {cmd.x0, cmd.y0, cmd.x1, cmd.y1};
     }
     ++at;
   }
@@ -711,7 +720,7 @@ struct Renderer::State {
     if (st.target != &dst || st.width != dst.width() || st.height != dst.height() || st.clearPixel != pixel) {
       st.records.clear();
       st.kept = 0;
-      st.mendable = false;
+      st.mendable = st.restored = false;
       st.target = &dst;
       st.width = dst.width();
       st.height = dst.height();
@@ -721,6 +730,7 @@ struct Renderer::State {
     st.at = 0;
     st.matchedArea = 0;
     st.pending.clear();
+    st.restored = false;
   }
 
   // The kept frame copied back, for the quads put off that it already holds.
@@ -729,15 +739,16 @@ struct Renderer::State {
     flush();
     clearTarget = nullptr;
     st.pending.clear();
-    if (st.mendable) {
+    if (st.mendable && !st.overflow) {
       // Only what the last frame drew over the kept part needs it back.
-      st.mend(dst);
+      st.copyBoxes(st.drawnOver, st.frame.data(), dst.data());
     } else {
       CopyJob job{st.frame.data(), &dst};
       pool.run(copyBand, &job);
     }
-    st.drawnOver.clear();
+    st.synced();
     st.mendable = keptFrame;
+    st.restored = true;
   }
 
   // The frame stopped matching the records after `at` quads: what was put off is drawn, and
@@ -753,13 +764,25 @@ struct Renderer::State {
     }
     st.pending.clear();
     if (st.at == st.kept) return;
+    // The kept frame and the target now differ only where the quads since the copy drew, or
+    // where the kept quads past `at` drew.
+    bool grows = st.at > st.kept && st.restored && !st.overflow;
+    std::vector<ClipBox> shrunk;
+    for (size_t i = st.at; i < st.kept; ++i) shrunk.push_back(st.records[i].box);
+    size_t before = st.kept;
     st.kept = 0;
     if (st.at == 0 || st.matchedArea * 2 < int64_t(st.width) * st.height) return;
     flush();
     const Image& dst = *st.target;
-    st.frame.assign(dst.data(), dst.data() + size_t(dst.width()) * dst.height());
+    if (grows) {
+      st.copyBoxes(st.drawnOver, dst.data(), st.frame.data());
+    } else if (st.at < before) {
+      st.copyBoxes(shrunk, dst.data(), st.frame.data());
+    } else {
+      st.frame.assign(dst.data(), dst.data() + size_t(dst.width()) * dst.height());
+    }
     st.kept = st.at;
-    st.drawnOver.clear();
+    st.synced();
     st.mendable = keptFrame;
   }
 
