@@ -283,7 +283,16 @@ void drawOurs(gd::Renderer& r, const Scene& s, Image& fb, bool clear = true) {
   // Only this renderer writes fb, as only the director's renderer writes the frame buffer.
   r.beginFrame(fb, 1, true);
   if (clear) r.clear({0, 0, 0, 1});
+  size_t drawn = 0;
   for (const Sprite& sp : s.sprites) {
+    if (clear && drawn++ == 1) {
+      // The frame is the same every time, so the renderer would copy all of it back as a still
+      // start; a render target drawn after the background ends the still run there, as in a
+      // game screen whose sprites move, and the sprites are drawn as the peers draw them.
+      static Image scratch(1, 1);
+      r.pushTarget(scratch, true, 1);
+      r.popTarget();
+    }
     const Image& img = *s.images[size_t(sp.image)];
     gd::Quad q;
     q.image = &img;

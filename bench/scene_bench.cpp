@@ -5,15 +5,18 @@
 // its demos, each played in a child process of its own).
 //
 // Usage: scene_bench [--size WxH[,WxH...]] [--threads N[,N...]] [--demo FILE]... [--repeat N]
-//                    [--assets DIR] [--json] [FILE...]
+//                    [--assets DIR] [--json] [--frame-hashes FILE] [FILE...]
 // Defaults: every demos/*.gd of the source tree, 640x960 and 1080x1920 at one pixel per point,
 // one render thread and the default count (the hardware's threads, 2 to 8), played once each.
+// --frame-hashes writes a hash of every frame's pixels, one line a frame, so that two builds of
+// the renderer can be shown to draw the same bytes.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,11 +53,21 @@ struct Run {
   double peakMb = 0;
 };
 
+// 64-bit FNV-1a of a frame's pixels.
+uint64_t frameHash(const gd::Image& frame) {
+  uint64_t h = 14695981039346656037ull;
+  const uint32_t* p = frame.data();
+  size_t n = size_t(frame.width()) * size_t(frame.height());
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
 // Runs frames through the headless shell and writes each frame's scene and times to `out` as
-// "scene<TAB>update ms<TAB>draw ms" lines.
+// "scene<TAB>update ms<TAB>draw ms" lines, and each frame's hash to `hashes` when given.
 class TimingHost : public gumdrop::script::Host {
  public:
-  TimingHost(gumdrop::headless::HeadlessShell& shell, std::FILE* out) : shell_(shell), out_(out) {}
+  TimingHost(gumdrop::headless::HeadlessShell& shell, std::FILE* out, std::FILE* hashes)
+      : shell_(shell), out_(out), hashes_(hashes) {}
 
   void runFrame() override {
     shell_.runFrame();
@@ -64,6 +77,9 @@ class TimingHost : public gumdrop::script::Host {
     const gd::Director::FrameTiming& t = d.lastFrameTiming();
     std::fprintf(out_, "%s\t%.6f\t%.6f\n", name.is_string() ? name.get<std::string>().c_str() : "(none)",
                  t.update * 1e3, t.draw * 1e3);
+    if (hashes_)
+      std::fprintf(hashes_, "%s %016llx\n", name.is_string() ? name.get<std::string>().c_str() : "(none)",
+                   static_cast<unsigned long long>(frameHash(d.frameBuffer())));
   }
   void hold(double) override {}
   void recreateSurface() override { shell_.recreateSurface(); }
@@ -74,6 +90,7 @@ class TimingHost : public gumdrop::script::Host {
  private:
   gumdrop::headless::HeadlessShell& shell_;
   std::FILE* out_;
+  std::FILE* hashes_;
 };
 
 struct Stats {
@@ -94,11 +111,12 @@ struct Options {
   fs::path assets;
   int repeat = 1;
   bool json = false;
+  fs::path hashes;
 };
 
 const char kUsage[] =
     "usage: scene_bench [--size WxH[,WxH...]] [--threads N[,N...]] [--demo FILE]... [--repeat N]\n"
-    "                   [--assets DIR] [--json] [FILE...]\n";
+    "                   [--assets DIR] [--json] [--frame-hashes FILE] [FILE...]\n";
 
 std::vector<std::string> splitCommas(const std::string& s) {
   std::vector<std::string> parts;
@@ -145,6 +163,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.demos.push_back(argv[++i]);
     } else if (arg == "--assets" && hasValue) {
       o.assets = argv[++i];
+    } else if (arg == "--frame-hashes" && hasValue) {
+      o.hashes = fs::absolute(argv[++i]);
     } else if (arg == "--json") {
       o.json = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -209,9 +229,11 @@ bool playDemo(const Options& o, const fs::path& demo, const fs::path& data, Run&
       gumdrop::headless::HeadlessShell shell(ho, gumdrop::nativeInit, messages);
       shell.start();
       gd::renderer().setThreadCount(run.threads);
-      TimingHost host(shell, out);
+      std::FILE* hashes = o.hashes.empty() ? nullptr : std::fopen(o.hashes.c_str(), "a");
+      TimingHost host(shell, out, hashes);
       gumdrop::script::ScriptRunner runner(host, answers, messages);
       status = runner.run(script);
+      if (hashes) std::fclose(hashes);
     }
     std::fclose(out);
     if (status != 0)
@@ -266,6 +288,15 @@ void printText(const Run& run, const std::vector<fs::path>& demos) {
 int main(int argc, char** argv) {
   Options o;
   if (!parse(argc, argv, o)) return 2;
+  if (!o.hashes.empty()) {
+    // Every run and demo appends its frames to the one file.
+    std::FILE* f = std::fopen(o.hashes.c_str(), "w");
+    if (!f) {
+      std::fprintf(stderr, "scene_bench: cannot write %s\n", o.hashes.c_str());
+      return 2;
+    }
+    std::fclose(f);
+  }
 
   // The demos write their screenshots relative to the working folder: give them a scratch one.
   fs::path home = fs::current_path();

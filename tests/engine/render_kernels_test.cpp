@@ -153,3 +153,99 @@ TEST(RenderKernels, FastPathsGiveTheBytesOfTheGeneralPath) {
 
 }  // namespace
 }  // namespace gd
+
+namespace gd {
+namespace {
+
+// What changes in frame `frame` of a run of mostly still frames, each shown to the renderer a
+// few times running so that it keeps the frame.
+struct StillFrame {
+  int first, count;
+  const char* what;
+};
+constexpr StillFrame kStillFrames[] = {
+    {0, 4, "the same frame again and again"},
+    {4, 3, "a sprite's texels change under a kept quad"},
+    {7, 3, "the last sprite moves"},
+    {10, 2, "the frame ends after the first two quads"},
+    {12, 3, "all of them again"},
+    {15, 3, "a render target is drawn between the quads"},
+    {18, 3, "another clear colour"},
+    {21, 3, "a scissor box on the third quad"},
+    {24, 3, "the scissor box gone again"},
+    {27, 3, "a local image (no reference) among the kept quads"},
+    {30, 3, "the background's texels change under the kept frame"},
+};
+constexpr int kStillFrameCount = 33;
+
+// A background, quads that stand still on it (tinted, rotated, of a referenced and of a local
+// image) and one that moves; `frame` picks what kStillFrames says.
+void drawStillFrame(Renderer& r, Image& fb, Image& rt, Image& background, Image& sprite, const Image& local,
+                    int frame, bool kept) {
+  if (frame == 4) sprite.set(5, 6, Image::pack(1, 2, 3, 40));
+  if (frame == 31) background.set(11, 9, Image::pack(50, 60, 70, 90));
+  r.beginFrame(fb, 1, kept);
+  r.clear(frame >= 18 && frame < 21 ? Color4F{0.3f, 0.1f, 0, 1} : Color4F{0, 0, 0, 1});
+  r.drawQuad(testing::wholeQuad(background, Affine::translation(-3, -2) * Affine::scaling(2.6f, 2.2f)));
+  r.drawQuad(testing::wholeQuad(sprite, Affine::translation(12.5f, 9) * Affine::scaling(1.7f, 1.7f)));
+  if (frame >= 10 && frame < 12) {
+    r.endFrame();
+    return;
+  }
+  if (frame >= 15 && frame < 18) {
+    r.pushTarget(rt, true, 1);
+    r.clear({0, 0, 0, 0});
+    r.drawQuad(testing::wholeQuad(sprite, Affine::translation(3, 2)));
+    r.popTarget();
+  }
+  if (frame >= 21 && frame < 24) {
+    r.enableScissor();
+    r.setScissorBox(20, 5, 50, 40);
+  }
+  r.drawQuad(testing::wholeQuad(sprite, Affine::translation(60, 30) * Affine::rotation(33),
+                                BlendFunc::premultiplied(), {200, 120, 60, 220}));
+  r.disableScissor();
+  if (frame >= 27)
+    r.drawQuad(testing::wholeQuad(local, Affine::translation(30, 35) * Affine::scaling(1.3f, 0.8f)));
+  r.drawQuad(testing::wholeQuad(sprite, Affine::translation(40, 20) * Affine::scaling(-0.6f, 0.45f)));
+  float x = frame >= 7 && frame < 10 ? 5.0f + 7.25f * float(frame) : 5;
+  r.drawQuad(testing::wholeQuad(sprite, Affine::translation(x, 40), BlendFunc::additive()));
+  r.endFrame();
+}
+
+TEST(RenderKernels, StillQuadsCopiedBackGiveTheBytesOfDrawingThem) {
+  auto run = [](Renderer& r, bool kept, std::vector<std::vector<uint32_t>>& frames) {
+    Ref<Image> background = makeRef<Image>(40, 30), sprite = makeRef<Image>(24, 20);
+    testing::fillPattern(*background, 4);
+    testing::fillPattern(*sprite, 3);
+    Image local(16, 16), fb(97, 61), rt(36, 32);
+    testing::fillPattern(local, 8);
+    for (int frame = 0; frame < kStillFrameCount; ++frame) {
+      drawStillFrame(r, fb, rt, *background, *sprite, local, frame, kept);
+      frames.emplace_back(fb.data(), fb.data() + size_t(fb.width()) * fb.height());
+    }
+    EXPECT_EQ(sprite->refCount(), 1);  // nothing put off outlives its frame
+  };
+  Renderer reference;
+  reference.setSimdLevel(Renderer::SimdLevel::Scalar);
+  reference.setFastPaths(false);
+  std::vector<std::vector<uint32_t>> expected;
+  run(reference, false, expected);
+  for (auto level : testing::simdLevels())
+    for (int threads : {1, 3})
+      for (bool kept : {false, true}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "level " << int(level) << " threads " << threads << " kept " << kept);
+        Renderer r;
+        r.setSimdLevel(level);
+        r.setThreadCount(threads);
+        std::vector<std::vector<uint32_t>> frames;
+        run(r, kept, frames);
+        for (const StillFrame& f : kStillFrames)
+          for (int frame = f.first; frame < f.first + f.count; ++frame)
+            EXPECT_TRUE(frames[size_t(frame)] == expected[size_t(frame)]) << f.what << ", frame " << frame;
+      }
+}
+
+}  // namespace
+}  // namespace gd

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "render/Raster.h"
 #include "render/WorkerPool.h"
@@ -467,44 +468,100 @@ void fillBand(void* context, int band, int bands) {
   for (int y = yBegin; y < yEnd; ++y) job.kernels->fill(job.target->row(y), job.target->width(), job.pixel);
 }
 
-// The frame buffer as a clear and the quad drawn first after it left it, with what it was
-// drawn from. When the next frame starts with the same clear and the same large quad of the
-// same texels (a still background), copying the frame back gives the same bytes at a fraction
-// of the cost of filtering it again.
-struct Backdrop {
-  bool seen = false;    // the key below is that of the last frame's first quad
-  bool stored = false;  // and `frame` holds what it drew
-  const Image* target = nullptr;
+// The frame buffer as a clear and the first quads drawn after it left it, with what they were
+// drawn from. When the next frame starts with the same clear and the same quads of the same
+// texels (a still background and whatever stands still on it), copying the frame back gives the
+// same bytes at a fraction of the cost of drawing them again.
+struct StillStart {
+  // One quad of the last frames, in drawing order from the clear.
+  struct Record {
+    Quad quad;
+    ClipBox clip{};
+    raster::Sampler region;        // the texels its pixels can reach
+    std::vector<uint32_t> texels;  // and their values, once the same quad came twice
+    bool copied = false;
+    int64_t area = 0;
+    ClipBox box{};  // the pixels it may draw
+  };
+  // Quads put off while they match the kept frame's: drawn after all when a later one differs.
+  struct Pending {
+    Quad quad;
+    ClipBox clip;
+    Ref<const Image> hold;
+  };
+  static constexpr size_t kMaxRecords = 64;
+
+  Image* target = nullptr;
   int width = 0, height = 0;
   uint32_t clearPixel = 0;
-  Quad quad;
-  ClipBox clip{};
-  raster::Sampler sampler;
-  std::vector<uint32_t> texels, frame;
-  // While `mendable`, the target holds `frame` except inside `drawnOver`, the boxes of what was
-  // drawn on it since.
-  // Mending stops paying once the boxes add up to the whole frame.
-  bool mendable = false;
+  std::vector<Record> records;
+  // `frame` holds the target as the clear and records [0, kept) left it.
+  size_t kept = 0;
+  std::vector<uint32_t> frame;
+
+  // This frame: quads since the clear are compared with the records while `tracking`, and have
+  // all matched them while `open`.
+  bool tracking = false, open = false;
+  size_t at = 0;
+  int64_t matchedArea = 0;
+  std::vector<Pending> pending;
+
+  // `drawnOver` holds the boxes of what was drawn on the target since `frame` was copied from or
+  // to it, unless `overflow` (more boxes than are worth copying one by one). While `mendable`,
+  // the target holds `frame` outside them; while `restored`, it holds `frame` as copied back
+  // this frame outside them, so the frame a longer run of still quads leaves can be kept by
+  // copying only those boxes.
+  static constexpr size_t kMaxBoxes = 256;
+  bool mendable = false, restored = false, overflow = false;
   std::vector<ClipBox> drawnOver;
-  int64_t drawnArea = 0;
 
   void drewOn(const Image& dst, const DrawCmd& cmd) {
-    if (!mendable || &dst != target) return;
-    drawnArea += int64_t(cmd.x1 - cmd.x0) * (cmd.y1 - cmd.y0);
-    if (drawnArea > int64_t(width) * height) {
-      mendable = false;
+    if (&dst != target || overflow) return;
+    if (drawnOver.size() == kMaxBoxes) {
+      overflow = true;
       return;
     }
     drawnOver.push_back({cmd.x0, cmd.y0, cmd.x1, cmd.y1});
   }
+  void synced() {
+    drawnOver.clear();
+    overflow = false;
+  }
+
+  // Copies the boxes from one frame-sized block of pixels to the other; boxes overlapping on a
+  // row are copied as one span, so no pixel is copied twice.
+  void copyBoxes(const std::vector<ClipBox>& boxes, const uint32_t* from, uint32_t* to) const {
+    int yBegin = height, yEnd = 0;
+    for (const ClipBox& box : boxes) {
+      yBegin = std::min(yBegin, box.y0);
+      yEnd = std::max(yEnd, box.y1);
+    }
+    std::vector<std::pair<int, int>> spans;
+    size_t w = size_t(width);
+    for (int y = yBegin; y < yEnd; ++y) {
+      spans.clear();
+      for (const ClipBox& box : boxes)
+        if (y >= box.y0 && y < box.y1) spans.push_back({box.x0, box.x1});
+      std::sort(spans.begin(), spans.end());
+      for (size_t i = 0; i < spans.size();) {
+        int x0 = spans[i].first, x1 = spans[i].second;
+        for (++i; i < spans.size() && spans[i].first <= x1; ++i) x1 = std::max(x1, spans[i].second);
+        size_t at = size_t(y) * w + size_t(x0);
+        std::memcpy(to + at, from + at, size_t(x1 - x0) * sizeof(uint32_t));
+      }
+    }
+  }
   void overwritten(const Image& dst) {
-    if (&dst == target) mendable = false;
+    if (&dst == target) mendable = restored = false;
   }
 
   static bool sameQuad(const Quad& a, const Quad& b) {
     const Affine &m = a.texelToTarget, &n = b.texelToTarget;
     return a.image == b.image && a.texels == b.texels && a.color == b.color && a.blend == b.blend &&
            m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty;
+  }
+  static bool sameClip(const ClipBox& a, const ClipBox& b) {
+    return a.x0 == b.x0 && a.x1 == b.x1 && a.y0 == b.y0 && a.y1 == b.y1;
   }
 
   // The part of the sampled region the quad's pixels can reach: the texel coordinates of the
@@ -537,40 +594,44 @@ struct Backdrop {
                   w * sizeof(uint32_t));
   }
 
-  bool sameTexels(const raster::Sampler& s) const {
-    if (s.left != sampler.left || s.right != sampler.right || s.top != sampler.top ||
-        s.bottom != sampler.bottom)
+  static bool sameTexels(const Record& r, const raster::Sampler& s) {
+    const raster::Sampler& k = r.region;
+    if (!r.copied || s.left != k.left || s.right != k.right || s.top != k.top || s.bottom != k.bottom)
       return false;
     size_t w = size_t(s.right - s.left + 1);
     for (int y = s.top; y <= s.bottom; ++y)
-      if (std::memcmp(texels.data() + size_t(y - s.top) * w, s.texels + std::ptrdiff_t(y) * s.stride + s.left,
-                      w * sizeof(uint32_t)) != 0)
+      if (std::memcmp(r.texels.data() + size_t(y - s.top) * w,
+                      s.texels + std::ptrdiff_t(y) * s.stride + s.left, w * sizeof(uint32_t)) != 0)
         return false;
     return true;
   }
 
-  // Whether `cmd`, drawn from `quad` after a clear, repeats the last frame's first quad.
-  bool matches(const Image& dst, uint32_t pixel, const Quad& q, const ClipBox& c, const DrawCmd& cmd) const {
-    return seen && target == &dst && width == dst.width() && height == dst.height() && clearPixel == pixel &&
-           sameQuad(quad, q) && clip.x0 == c.x0 && clip.x1 == c.x1 && clip.y0 == c.y0 && clip.y1 == c.y1 &&
-           sameTexels(reachable(cmd));
-  }
-
-  void remember(const Image& dst, uint32_t pixel, const Quad& q, const ClipBox& c, const DrawCmd& cmd) {
-    seen = true;
-    stored = false;
-    mendable = false;
-    target = &dst;
-    width = dst.width();
-    height = dst.height();
-    clearPixel = pixel;
-    quad = q;
-    clip = c;
-    sampler = reachable(cmd);
-    regionTexels(sampler, texels);
+  // Notes quad `at` of this frame in the records, once the frame stopped matching them; `stale`
+  // says that its texels differ from the record's.
+  void note(const Quad& q, const ClipBox& clip, const DrawCmd& cmd, bool sameParams, bool stale) {
+    if (at >= kMaxRecords) {
+      tracking = false;
+      return;
+    }
+    if (at >= records.size()) records.emplace_back();
+    Record& r = records[at];
+    if (sameParams) {
+      // The same quad twice running: its texels are kept to compare the next frame's with.
+      if (stale || !r.copied) {
+        r.region = reachable(cmd);
+        regionTexels(r.region, r.texels);
+        r.copied = true;
+      }
+    } else {
+      r.quad = q;
+      r.clip = clip;
+      r.copied = false;
+      r.area = int64_t(cmd.x1 - cmd.x0) * (cmd.y1 - cmd.y0);
+      r.box = {cmd.x0, cmd.y0, cmd.x1, cmd.y1};
+    }
+    ++at;
   }
 };
-
 struct CopyJob {
   const uint32_t* from;
   Image* to;
@@ -604,7 +665,7 @@ struct Renderer::State {
   // A clear not yet filled: the next quad drawn on its target fills it row by row.
   Image* clearTarget = nullptr;
   uint32_t clearPixel = 0;
-  Backdrop backdrop;
+  StillStart still;
   // The frame buffer of this frame holds what this renderer last drew into it.
   bool keptFrame = false;
 
@@ -616,56 +677,160 @@ struct Renderer::State {
     queueTarget = nullptr;
   }
 
-  // Draws the first quad after a clear of `dst`, one covering the whole target, or copies
-  // back what it drew last frame.
-  void drawBackdrop(Image& dst, const Quad& quad, const ClipBox& clip, DrawCmd& cmd) {
-    uint32_t pixel = clearPixel;
-    flush();
-    clearTarget = nullptr;
-    Backdrop& b = backdrop;
-    bool repeated = b.matches(dst, pixel, quad, clip, cmd);
-    if (repeated && b.stored) {
-      if (b.mendable) {
-        // Only what the last frame drew over the background needs it back.
-        size_t w = size_t(dst.width());
-        for (const ClipBox& box : b.drawnOver)
-          for (int y = box.y0; y < box.y1; ++y)
-            std::memcpy(dst.row(y) + box.x0, b.frame.data() + size_t(y) * w + size_t(box.x0),
-                        size_t(box.x1 - box.x0) * sizeof(uint32_t));
-      } else {
-        CopyJob job{b.frame.data(), &dst};
-        pool.run(copyBand, &job);
-      }
-      b.drawnOver.clear();
-      b.drawnArea = 0;
-      b.mendable = keptFrame;
+  // Draws a quad on `dst`, or queues it for the bands.
+  void drawNow(Image& dst, const Quad& quad, const ClipBox& clip) {
+    auto takeClear = [this, &dst](DrawCmd& cmd) {
+      cmd.separable = cmd.separable && fastPaths;
+      cmd.transposed = cmd.transposed && fastPaths;
+      cmd.straight = cmd.straight && fastPaths;
+      still.drewOn(dst, cmd);
+      if (clearTarget != &dst) return;
+      still.overwritten(dst);
+      cmd.clearFirst = true;
+      cmd.clearPixel = clearPixel;
+      clearTarget = nullptr;
+    };
+    if (threads == 1) {
+      DrawCmd cmd;
+      if (!prepare(quad, clip, cmd)) return;
+      takeClear(cmd);
+      drawRows(cmd, dst, 0, dst.height(), *kernels);
       return;
     }
-    if (!repeated) b.remember(dst, pixel, quad, clip, cmd);
-    cmd.clearFirst = true;
-    cmd.clearPixel = pixel;
-    // Drawn before this returns, so the image needs no hold.
-    if (threads == 1) {
-      drawRows(cmd, dst, 0, dst.height(), *kernels);
+    if (queueTarget != &dst) flush();
+    queue.emplace_back();
+    DrawCmd& cmd = queue.back();
+    if (!prepare(quad, clip, cmd)) {
+      queue.pop_back();
+      return;
+    }
+    takeClear(cmd);
+    queueTarget = &dst;
+    // An image nobody owns through a reference may be gone before the queue is drawn.
+    if (quad.image->refCount() > 0) {
+      cmd.hold = quad.image;
     } else {
-      BandJob job{&cmd, 1, &dst, kernels};
-      pool.run(drawBand, &job);
+      flush();
     }
-    if (repeated) {
-      // The same first quad twice in a row: most likely a still background; keep its frame.
-      b.frame.assign(dst.data(), dst.data() + size_t(dst.width()) * dst.height());
-      b.stored = true;
-      b.drawnOver.clear();
-      b.drawnArea = 0;
-      b.mendable = keptFrame;
+  }
+
+  // A clear of the frame buffer: the quads that follow are compared with the last frames'.
+  void startStill(Image& dst, uint32_t pixel) {
+    StillStart& st = still;
+    if (st.target != &dst || st.width != dst.width() || st.height != dst.height() || st.clearPixel != pixel) {
+      st.records.clear();
+      st.kept = 0;
+      st.mendable = st.restored = false;
+      st.target = &dst;
+      st.width = dst.width();
+      st.height = dst.height();
+      st.clearPixel = pixel;
     }
+    st.tracking = st.open = true;
+    st.at = 0;
+    st.matchedArea = 0;
+    st.pending.clear();
+    st.restored = false;
+  }
+
+  // The kept frame copied back, for the quads put off that it already holds.
+  void restoreStill(Image& dst) {
+    StillStart& st = still;
+    flush();
+    clearTarget = nullptr;
+    st.pending.clear();
+    if (st.mendable && !st.overflow) {
+      // Only what the last frame drew over the kept part needs it back.
+      st.copyBoxes(st.drawnOver, st.frame.data(), dst.data());
+    } else {
+      CopyJob job{st.frame.data(), &dst};
+      pool.run(copyBand, &job);
+    }
+    st.synced();
+    st.mendable = keptFrame;
+    st.restored = true;
+  }
+
+  // The frame stopped matching the records after `at` quads: what was put off is drawn, and
+  // the frame is kept as those quads left it when that is new and they cover much of it.
+  void closeStill() {
+    StillStart& st = still;
+    if (!st.open) return;
+    st.open = false;
+    if (st.at < st.kept) {
+      std::vector<StillStart::Pending> put;
+      put.swap(st.pending);
+      for (const StillStart::Pending& p : put) drawNow(*st.target, p.quad, p.clip);
+    }
+    st.pending.clear();
+    if (st.at == st.kept) return;
+    // The kept frame and the target now differ only where the quads since the copy drew, or
+    // where the kept quads past `at` drew.
+    bool grows = st.at > st.kept && st.restored && !st.overflow;
+    std::vector<ClipBox> shrunk;
+    for (size_t i = st.at; i < st.kept; ++i) shrunk.push_back(st.records[i].box);
+    size_t before = st.kept;
+    st.kept = 0;
+    if (st.at == 0 || st.matchedArea * 2 < int64_t(st.width) * st.height) return;
+    flush();
+    const Image& dst = *st.target;
+    if (grows) {
+      st.copyBoxes(st.drawnOver, dst.data(), st.frame.data());
+    } else if (st.at < before) {
+      st.copyBoxes(shrunk, dst.data(), st.frame.data());
+    } else {
+      st.frame.assign(dst.data(), dst.data() + size_t(dst.width()) * dst.height());
+    }
+    st.kept = st.at;
+    st.synced();
+    st.mendable = keptFrame;
+  }
+
+  // The frame stops being compared: a render target or the frame's end comes.
+  void endStill() {
+    StillStart& st = still;
+    if (!st.tracking) return;
+    closeStill();
+    st.tracking = false;
+    if (st.records.size() > st.at) st.records.resize(st.at);
+  }
+
+  // A quad on the frame buffer while its quads are compared; true when it needs no drawing now.
+  bool stillQuad(Image& dst, const Quad& quad, const ClipBox& clip) {
+    StillStart& st = still;
+    DrawCmd cmd;
+    if (!prepare(quad, clip, cmd)) return true;  // it draws nothing
+    bool same = st.at < st.records.size() && StillStart::sameQuad(st.records[st.at].quad, quad) &&
+                StillStart::sameClip(st.records[st.at].clip, clip);
+    if (st.open) {
+      bool match = same && StillStart::sameTexels(st.records[st.at], StillStart::reachable(cmd));
+      if (match && st.at >= st.kept) {
+        st.matchedArea += st.records[st.at].area;
+        ++st.at;
+        return false;
+      }
+      // Put off, unless its image may be gone before it would be drawn.
+      if (match && quad.image->refCount() > 0) {
+        st.matchedArea += st.records[st.at].area;
+        st.pending.push_back({quad, clip, nullptr});
+        st.pending.back().hold = quad.image;
+        if (++st.at == st.kept) restoreStill(dst);
+        return true;
+      }
+      closeStill();
+      st.note(quad, clip, cmd, same, !match);
+      return false;
+    }
+    st.note(quad, clip, cmd, same, false);
+    return false;
   }
 
   // Queued quads drawn and a pending clear filled: the targets hold their final bytes.
   void settle() {
+    endStill();
     flush();
     if (!clearTarget) return;
-    backdrop.overwritten(*clearTarget);
+    still.overwritten(*clearTarget);
     FillJob job{clearTarget, clearPixel, kernels};
     clearTarget = nullptr;
     pool.run(fillBand, &job);
@@ -720,7 +885,7 @@ Renderer::SimdLevel Renderer::simdLevel() const { return state_->level; }
 void Renderer::beginFrame(Image& frameBuffer, float pixelsPerPoint, bool keptSinceLastFrame) {
   state_->settle();
   state_->keptFrame = keptSinceLastFrame;
-  if (!keptSinceLastFrame) state_->backdrop.overwritten(frameBuffer);
+  if (!keptSinceLastFrame) state_->still.overwritten(frameBuffer);
   for (Target* t : targets_) delete t;
   targets_.clear();
   targets_.push_back(new Target{&frameBuffer, false, pixelsPerPoint});
@@ -748,13 +913,19 @@ bool Renderer::hasTarget() const { return !targets_.empty(); }
 
 void Renderer::clear(Color4F color) {
   if (targets_.empty()) return;
+  state_->endStill();
   state_->flush();
   uint8_t a = unitToByte(color.a);
   auto premultiplied = [a](float v) { return uint8_t(raster::mul255(unitToByte(v), a)); };
   // Folded into the next quad's rows, so that the frame is written once instead of twice.
-  state_->clearTarget = targets_.back()->image;
+  Image& dst = *targets_.back()->image;
+  state_->clearTarget = &dst;
   state_->clearPixel = Image::pack(premultiplied(color.r), premultiplied(color.g), premultiplied(color.b), a);
-  if (!state_->fastPaths) state_->settle();
+  if (!state_->fastPaths) {
+    state_->settle();
+  } else if (targets_.size() == 1) {
+    state_->startStill(dst, state_->clearPixel);
+  }
 }
 
 Affine Renderer::pointsToTarget() const {
@@ -786,48 +957,10 @@ void Renderer::drawQuad(const Quad& quad) {
     clip.y0 = int(std::clamp<int64_t>(by0, 0, dst.height()));
     clip.y1 = int(std::clamp<int64_t>(by1, 0, dst.height()));
   }
-  auto takeClear = [this, &dst](DrawCmd& cmd) {
-    cmd.separable = cmd.separable && state_->fastPaths;
-    cmd.transposed = cmd.transposed && state_->fastPaths;
-    cmd.straight = cmd.straight && state_->fastPaths;
-    state_->backdrop.drewOn(dst, cmd);
-    if (state_->clearTarget != &dst) return;
-    state_->backdrop.overwritten(dst);
-    cmd.clearFirst = true;
-    cmd.clearPixel = state_->clearPixel;
-    state_->clearTarget = nullptr;
-  };
-  if (state_->clearTarget == &dst && state_->fastPaths && targets_.size() == 1) {
-    DrawCmd cmd;
-    if (!prepare(quad, clip, cmd)) return;
-    // Only a quad over much of the frame is worth keeping a copy of the frame for.
-    if (int64_t(cmd.x1 - cmd.x0) * (cmd.y1 - cmd.y0) * 2 >= int64_t(dst.width()) * dst.height()) {
-      state_->drawBackdrop(dst, quad, clip, cmd);
-      return;
-    }
-  }
-  if (state_->threads == 1) {
-    DrawCmd cmd;
-    if (!prepare(quad, clip, cmd)) return;
-    takeClear(cmd);
-    drawRows(cmd, dst, 0, dst.height(), *state_->kernels);
+  State& st = *state_;
+  if (st.still.tracking && targets_.size() == 1 && &dst == st.still.target && st.stillQuad(dst, quad, clip))
     return;
-  }
-  if (state_->queueTarget != &dst) state_->flush();
-  state_->queue.emplace_back();
-  DrawCmd& cmd = state_->queue.back();
-  if (!prepare(quad, clip, cmd)) {
-    state_->queue.pop_back();
-    return;
-  }
-  takeClear(cmd);
-  state_->queueTarget = &dst;
-  // An image nobody owns through a reference may be gone before the queue is drawn.
-  if (quad.image->refCount() > 0) {
-    cmd.hold = quad.image;
-  } else {
-    state_->flush();
-  }
+  st.drawNow(dst, quad, clip);
 }
 
 void Renderer::enableScissor() { state_->scissorOn = true; }

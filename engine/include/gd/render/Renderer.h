@@ -83,8 +83,9 @@ class Renderer {
   static SimdLevel bestSimdLevel();
 
   // Shortcuts that give the same bytes as drawing every quad through the general per-pixel
-  // path: axis-aligned quads filtered along texel rows and then between them, and a clear
-  // filled row by row just before the next quad draws there. On by default; tests and
+  // path: axis-aligned quads filtered along texel rows and then between them, a clear filled
+  // row by row just before the next quad draws there, and a frame that begins with the same
+  // still quads as the last ones copied back as they left it. On by default; tests and
   // benchmarks switch them off to compare.
   void setFastPaths(bool on);
   bool fastPaths() const;
