@@ -7,6 +7,8 @@
 #include <gd/scene/ParticleSystem.h>
 #include <gd/scene/Sprite.h>
 
+#include <algorithm>
+
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
 #include "scenes/front/PreMenu.h"
@@ -53,7 +55,9 @@ gd::Vec2 SceneLayer::touchPoint(const gd::Touch* touch) const {
 float SceneLayer::edgeOffset() const { return innerLayer->position().y / innerLayer->scale(); }
 
 gd::Label* SceneLayer::addCaption(const std::string& text, Banner banner) {
-  int adHeight = gd::settings().getInt(keys::adHeight);
+  // The shell writes the banner's height; a damaged or hostile value must neither overflow when
+  // doubled nor push the caption out of the design area.
+  int adHeight = std::clamp(gd::settings().getInt(keys::adHeight), 0, int(Utilities::designHeight));
   float y = 920 + edgeOffset();
   if (banner == Banner::Subtract) y -= adHeight;
 
