@@ -314,9 +314,12 @@ void ScriptRunner::query(const Command& c) {
         answer(errorAnswer("no frame has been drawn yet"));
         return;
       }
-      std::filesystem::path file(c.text);
+      // Resolved before any folder is made: "made/../out/a.png" must not leave "made" behind.
       std::error_code ec;
-      if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+      std::filesystem::path file = std::filesystem::absolute(c.text, ec);
+      if (!ec) file = std::filesystem::weakly_canonical(file, ec);
+      if (ec) file = std::filesystem::absolute(c.text).lexically_normal();
+      std::filesystem::create_directories(file.parent_path(), ec);
       if (!gd::writePNG(frame, file, false)) {
         err_ << "shot: cannot write " << c.text << std::endl;
         answer(errorAnswer("cannot write " + c.text));

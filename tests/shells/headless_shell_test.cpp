@@ -223,6 +223,12 @@ TEST_F(ShellTest, ShotWritesTheFrameAtItsPixelSize) {
   EXPECT_EQ(be32(16), 640u);
   EXPECT_EQ(be32(20), 400u);
 
+  // The path is resolved before folders are made: only the folder the shot lands in appears.
+  std::string detour = (dir_ / "made" / ".." / "out" / "c.png").string();
+  expectAnswers(run("frames 1\nshot " + detour + "\n"), {R"({"shot": ")" + detour + R"("})"});
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "c.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "made"));
+
   // A file that cannot be written is an error answer, never a shot.
   std::ofstream(dir_ / "plain") << "x";
   ScriptRun failed = run("frames 1\nshot " + (dir_ / "plain" / "b.png").string() + "\n");
