@@ -185,6 +185,10 @@ TEST(FontFiles, DamagedOutlinesAreDroppedAndBrokenMetricsRefused) {
       {"instructions longer than the glyph",
        [](FontBytes& f) { f.eachSimpleGlyph([&](size_t g, size_t n) { f.put16(g + 10 + n * 2, 0xFFFF); }); },
        true},
+      // The reader takes the first entry of a tag: a damaged duplicate ahead of the real table
+      // is what it would follow, so that is the one checked.
+      {"a bogus glyph location table ahead of the real one",
+       [](FontBytes& f) { f.bytes.replace(12, 4, "loca"); }, false},
       {"no long horizontal metrics", [](FontBytes& f) { f.put16(f.table("hhea") + 34, 0); }, false},
       {"zero units per em", [](FontBytes& f) { f.put16(f.table("head") + 18, 0); }, false},
   };

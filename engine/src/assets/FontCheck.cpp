@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace gd {
 
@@ -29,14 +30,12 @@ class Checker {
       const unsigned char* e = d_ + offset + 12 + i * 16;
       uint64_t start = u32(e + 8), length = u32(e + 12);
       if (start + length > size_) return fail(why, "a table lies outside the file");
+      // stb_truetype uses the first entry of a tag, so a later duplicate must not be checked
+      // in its place.
       Table t{size_t(start), size_t(length), true};
-      if (!std::memcmp(e, "head", 4)) head_ = t;
-      if (!std::memcmp(e, "maxp", 4)) maxp_ = t;
-      if (!std::memcmp(e, "hhea", 4)) hhea_ = t;
-      if (!std::memcmp(e, "hmtx", 4)) hmtx_ = t;
-      if (!std::memcmp(e, "cmap", 4)) cmap_ = t;
-      if (!std::memcmp(e, "loca", 4)) loca_ = t;
-      if (!std::memcmp(e, "glyf", 4)) glyf_ = t;
+      for (auto [tag, table] : {std::pair{"head", &head_}, {"maxp", &maxp_}, {"hhea", &hhea_}, {"hmtx", &hmtx_},
+                                {"cmap", &cmap_}, {"loca", &loca_}, {"glyf", &glyf_}})
+        if (!table->found && !std::memcmp(e, tag, 4)) *table = t;
     }
     // Outline fonts in CFF form are not supported: only glyf outlines are checked.
     if (!head_.found || !maxp_.found || !hhea_.found || !hmtx_.found || !cmap_.found || !loca_.found ||
