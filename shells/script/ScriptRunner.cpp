@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "Monkey.h"
 #include "NodeJson.h"
 #include "Selector.h"
 #include "gd/audio/RecordingAudio.h"
@@ -25,15 +26,6 @@ namespace {
 // The touches of a script are one finger's.
 constexpr int kFingerId = 0;
 constexpr char kInnerLayer[] = "innerLayer";
-
-Json sceneName(const gd::Scene* scene) {
-  if (!scene) return nullptr;
-  for (const auto& child : scene->children())
-    if (*child->className()) return child->className();
-  if (*scene->className()) return scene->className();
-  if (!scene->children().empty()) return scene->children().front()->typeName();
-  return scene->typeName();
-}
 
 Json rgba(uint32_t pixel) {
   gd::Color4B c = gd::Image::unpack(pixel);
@@ -250,6 +242,11 @@ ScriptRunner::Outcome ScriptRunner::execute(const Command& c) {
       return Outcome::Continue;
     case Op::Quit:
       return Outcome::Quit;
+    case Op::Monkey: {
+      Monkey::Summary summary = Monkey(host_, c.seed).run(c.count);
+      answer(Monkey::summaryJson(summary, c.seed));
+      return summary.ended ? Outcome::Ended : Outcome::Continue;
+    }
     default:
       query(c);
       return Outcome::Continue;
