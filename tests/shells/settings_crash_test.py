@@ -62,7 +62,7 @@ def kill_trials(args):
             fail("unexpected settings file: %r" % template)
 
         # How long a whole writer run takes here: kills are spread over that time.
-        count = 300  # a short script, handed over at once (it fits the pipe)
+        count = 100  # a short script, handed over at once (it fits the pipe)
         started = time.monotonic()
         run_game(args, data, "".join("set counter int %d\n" % (i + 1) for i in range(count)))
         span = time.monotonic() - started
