@@ -6,11 +6,13 @@ kill:      the headless game writes a settings key again and again (every `set` 
            hold exactly the content of one complete write (the old or the new one, never a mix
            or a torn file), nothing may have been set aside as damaged, and the game must start
            again and read that value.
+odd-files: a folder, a FIFO and a link to an endless device where the settings file should be:
+           the game starts at once every time, with one log line, from the defaults.
 full-disk: the settings live on a small tmpfs that is then filled up. A write fails with one
            log line, the old file stays as it was, and the game plays on. Needs to mount a
            tmpfs (root, outside a restricted container); otherwise it is skipped (status 77).
 
-usage: settings_crash_test.py kill|full-disk --exe GUMDROP --assets DIR [--trials N] [--seed S]
+usage: settings_crash_test.py kill|odd-files|full-disk --exe GUMDROP --assets DIR [--trials N] [--seed S]
 """
 
 import argparse
@@ -121,6 +123,31 @@ def kill_trials(args):
               % (args.trials, span * 1000, mid_write, early, torn_tmp))
 
 
+def odd_files(args):
+    makers = {
+        "folder": lambda p: os.makedirs(os.path.join(p, "inside")),
+        "FIFO": os.mkfifo,
+        "link to an endless device": lambda p: os.symlink("/dev/zero", p),
+    }
+    for what, make in makers.items():
+        with tempfile.TemporaryDirectory() as data:
+            make(os.path.join(data, "settings.txt"))
+            try:
+                run = run_game(args, data, "frames 1\nscene\nlog\nsettings\n", timeout=30)
+            except subprocess.TimeoutExpired:
+                fail("%s: the game did not start within 30 s" % what)
+            got = answers(run.stdout)
+            if run.returncode != 0 or len(got) != 3:
+                fail("%s: the game did not start: %s" % (what, run.stderr[-500:]))
+            # The store is opened before the game starts, so its line is on standard error only.
+            lines = [l for l in run.stderr.splitlines() if l.startswith("settings:")]
+            if len(lines) != 1 or "damaged" not in lines[0]:
+                fail("%s: expected one line setting the file aside, got %s" % (what, lines))
+            if not os.path.isfile(os.path.join(data, "settings.txt")):
+                fail("%s: no fresh settings file was written" % what)
+    print("odd-files: the game started past a folder, a FIFO and an endless device")
+
+
 def full_disk(args):
     if os.geteuid() != 0:
         print("skipped: mounting a tmpfs needs root")
@@ -174,7 +201,7 @@ def full_disk(args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("mode", choices=["kill", "full-disk"])
+    parser.add_argument("mode", choices=["kill", "odd-files", "full-disk"])
     parser.add_argument("--exe", required=True)
     parser.add_argument("--assets", required=True)
     parser.add_argument("--trials", type=int, default=200)
@@ -182,6 +209,8 @@ def main():
     args = parser.parse_args()
     if args.mode == "kill":
         kill_trials(args)
+    elif args.mode == "odd-files":
+        odd_files(args)
     else:
         full_disk(args)
 
