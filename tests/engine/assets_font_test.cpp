@@ -182,6 +182,15 @@ TEST(FontFiles, DamagedOutlinesAreDroppedAndBrokenMetricsRefused) {
          });
        },
        true},
+      {"contours of one point off the curve",
+       [](FontBytes& f) {
+         f.eachSimpleGlyph([&](size_t g, size_t n) {
+           for (size_t k = 0; k < n; ++k) f.put16(g + 10 + k * 2, uint16_t(k));
+           size_t flags = g + 10 + n * 2 + 2 + f.get(g + 10 + n * 2, 2);
+           for (size_t k = 0; k < n; ++k) f.bytes[flags + k] = 0;
+         });
+       },
+       true},
       {"instructions longer than the glyph",
        [](FontBytes& f) { f.eachSimpleGlyph([&](size_t g, size_t n) { f.put16(g + 10 + n * 2, 0xFFFF); }); },
        true},

@@ -33,8 +33,13 @@ class Checker {
       // stb_truetype uses the first entry of a tag, so a later duplicate must not be checked
       // in its place.
       Table t{size_t(start), size_t(length), true};
-      for (auto [tag, table] : {std::pair{"head", &head_}, {"maxp", &maxp_}, {"hhea", &hhea_}, {"hmtx", &hmtx_},
-                                {"cmap", &cmap_}, {"loca", &loca_}, {"glyf", &glyf_}})
+      for (auto [tag, table] : {std::pair{"head", &head_},
+                                {"maxp", &maxp_},
+                                {"hhea", &hhea_},
+                                {"hmtx", &hmtx_},
+                                {"cmap", &cmap_},
+                                {"loca", &loca_},
+                                {"glyf", &glyf_}})
         if (!table->found && !std::memcmp(e, tag, 4)) *table = t;
     }
     // Outline fonts in CFF form are not supported: only glyf outlines are checked.
@@ -146,6 +151,9 @@ class Checker {
     q += 2;
     if (size_t(limit - q) < instructions) return false;
     q += instructions;
+    // A contour that starts off the curve makes the reader look at the point after its first;
+    // for a last contour of one point that is past the outline.
+    size_t lastStart = contours >= 2 ? size_t(u16(ends + contours * 2 - 4)) + 1 : 0;
     size_t xBytes = 0, yBytes = 0;
     for (size_t i = 0; i < points;) {
       if (q >= limit) return false;
@@ -156,6 +164,7 @@ class Checker {
         repeat += *q++;
       }
       if (repeat > points - i) repeat = points - i;
+      if (lastStart == points - 1 && i + repeat == points && !(flags & 1)) return false;
       xBytes += repeat * ((flags & 2) ? 1 : (flags & 16) ? 0 : 2);
       yBytes += repeat * ((flags & 4) ? 1 : (flags & 32) ? 0 : 2);
       i += repeat;
