@@ -198,6 +198,18 @@ TEST(FontFiles, DamagedOutlinesAreDroppedAndBrokenMetricsRefused) {
       // is what it would follow, so that is the one checked.
       {"a bogus glyph location table ahead of the real one",
        [](FontBytes& f) { f.bytes.replace(12, 4, "loca"); }, false},
+      {"glyphs that end before they start",
+       [](FontBytes& f) {
+         // The glyph locations in reverse order: every glyph's end comes before its start.
+         size_t w = f.get(f.table("head") + 50, 2) != 0 ? 4 : 2, loca = f.table("loca");
+         size_t n = f.get(f.table("maxp") + 4, 2) + 1;
+         for (size_t i = 0; i < n / 2; ++i) {
+           std::string a = f.bytes.substr(loca + i * w, w), b = f.bytes.substr(loca + (n - 1 - i) * w, w);
+           f.bytes.replace(loca + i * w, w, b);
+           f.bytes.replace(loca + (n - 1 - i) * w, w, a);
+         }
+       },
+       true},
       {"no long horizontal metrics", [](FontBytes& f) { f.put16(f.table("hhea") + 34, 0); }, false},
       {"zero units per em", [](FontBytes& f) { f.put16(f.table("head") + 18, 0); }, false},
   };

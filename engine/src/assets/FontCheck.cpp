@@ -108,7 +108,10 @@ class Checker {
     if (depth_[g] >= -1) return depth_[g];
     if (depth_[g] == kVisiting || level > kMaxDepth) return -1;
     size_t start = location(g), end = location(g + 1);
-    if (end <= start) return depth_[g] = 0;  // empty: nothing to follow
+    if (end == start) return depth_[g] = 0;  // empty: nothing to follow
+    // The reader takes only equal locations for an empty glyph; a glyph that ends before it
+    // starts it would read from its start, with no end to bound it.
+    if (end < start) return depth_[g] = -1;
     if (end - start < 10) return depth_[g] = -1;
     const unsigned char* p = d_ + glyf_.start + start;
     const unsigned char* limit = d_ + glyf_.start + end;
