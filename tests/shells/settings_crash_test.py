@@ -108,6 +108,12 @@ def kill_trials(args):
                 fail("trial %d: counter %d outside %d..%d" % (trial, value, known, written))
             early += value == known
             mid_write += known < value < written
+            # Keep the kills among the writes as the machine's pace changes: a kill after the
+            # last write shortens the time kills are spread over, one before the first lengthens it.
+            if value == written:
+                span *= 0.8
+            elif value == known:
+                span *= 1.25
             known = value
 
             check = run_game(args, data, "settings\nframes 2\nscene\n")
@@ -118,7 +124,7 @@ def kill_trials(args):
                 fail("trial %d: the game read %s, the file holds %d" % (trial, got[0], value))
             if "settings:" in check.stderr:
                 fail("trial %d: the store complained: %s" % (trial, check.stderr))
-        print("kill: %d trials (a writer run takes %.0f ms): %d killed among the writes, %d before "
+        print("kill: %d trials (kills spread over %.0f ms at the end): %d killed among the writes, %d before "
               "the first; %d left a stale temporary file; 0 torn files, the game started every time"
               % (args.trials, span * 1000, mid_write, early, torn_tmp))
 
