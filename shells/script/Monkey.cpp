@@ -85,7 +85,8 @@ bool Monkey::frame() {
   host_.runFrame();
   ++summary_.frames;
   noteScene();
-  return !gd::director().isEnded() || host_.canRestart();
+  if (gd::director().isEnded() && !host_.canRestart()) summary_.ended = true;
+  return !summary_.ended;
 }
 
 bool Monkey::frames(int n) {
