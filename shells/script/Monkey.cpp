@@ -38,9 +38,9 @@ struct Weighted {
   int weight;
 };
 constexpr Weighted kEvents[] = {
-    {Event::TapTarget, 30}, {Event::TapAnywhere, 8}, {Event::Drag, 14},   {Event::Stir, 6},
+    {Event::TapTarget, 30}, {Event::TapAnywhere, 8}, {Event::Drag, 14},   {Event::Stir, 9},
     {Event::Fingers, 8},    {Event::Raw, 9},         {Event::Wait, 14},   {Event::LongPress, 4},
-    {Event::Back, 3},       {Event::Background, 2},  {Event::Surface, 1},
+    {Event::Back, 1},       {Event::Background, 2},  {Event::Surface, 1},
 };
 
 bool shown(const gd::Node* n) {
@@ -101,7 +101,7 @@ gd::Vec2 Monkey::anywhere() {
   return {float(uniform(-0.1, 1.1) * win.width), float(uniform(-0.1, 1.1) * win.height)};
 }
 
-gd::Vec2 Monkey::target() {
+gd::Vec2 Monkey::target(bool preferItems) {
   gd::Scene* scene = gd::director().runningScene();
   if (!scene) return anywhere();
   std::vector<const gd::Node*> buttons, items;
@@ -116,7 +116,7 @@ gd::Vec2 Monkey::target() {
     }
   }
   const std::vector<const gd::Node*>& from =
-      !buttons.empty() && (items.empty() || chance(0.6)) ? buttons : items;
+      !buttons.empty() && (items.empty() || chance(preferItems ? 0.1 : 0.6)) ? buttons : items;
   if (from.empty()) return anywhere();
   const gd::Node* n = from[size_t(below(int(from.size())))];
   gd::Size size = n->contentSize();
@@ -148,7 +148,7 @@ bool Monkey::tap(gd::Vec2 at) {
 // shape 0: a straight stroke (scroll, slice), 1: circles (stir), 2: a zigzag (slice, shake).
 bool Monkey::drag(gd::Vec2 from, int steps, int shape) {
   gd::Vec2 to = chance(0.5) ? target() : anywhere();
-  float radius = float(uniform(20, 160)), turns = float(uniform(0.5, 4));
+  float radius = float(uniform(20, 160)), turns = float(uniform(0.5, 6));
   gd::director().touchBegan(0, from);
   gd::Vec2 at = from;
   for (int i = 1; i <= steps; ++i) {
@@ -257,7 +257,8 @@ Monkey::Summary Monkey::run(long events) {
         running = drag(chance(0.5) ? target() : anywhere(), 2 + below(20), chance(0.5) ? 0 : 2);
         break;
       case Event::Stir:
-        running = drag(target(), 8 + below(40), 1);
+        // Items (a spoon, a cup) are what gets stirred; buttons only when there are none.
+        running = drag(target(true), 8 + below(60), 1);
         break;
       case Event::Fingers:
         running = fingers();

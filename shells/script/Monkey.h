@@ -52,8 +52,9 @@ class Monkey {
   bool frames(int n);
   void noteScene();
   gd::Vec2 anywhere();
-  // The centre of a visible button (preferred) or item in window points, or anywhere.
-  gd::Vec2 target();
+  // The centre of a visible button (preferred unless `preferItems`) or item in window points,
+  // or anywhere.
+  gd::Vec2 target(bool preferItems = false);
   void liftAll(bool cancel);
 
   bool tap(gd::Vec2 at);
