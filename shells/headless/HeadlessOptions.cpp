@@ -5,12 +5,13 @@
 #include <cmath>
 #include <string_view>
 
+#include "gd/runtime/Director.h"
+
 namespace gumdrop::headless {
 
 namespace {
 
-// Far beyond any screen, small enough that a frame buffer of that size can be allocated.
-constexpr int kMaxPixels = 16384;
+constexpr int kMaxPixels = gd::Director::kMaxFrameSide;
 
 template <class T>
 bool parseWhole(std::string_view s, T& out) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "gd/assets/Assets.h"
+#include "gd/base/RefCounted.h"
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
 #include "shells/script/ScriptRunner.h"
@@ -19,9 +20,11 @@ constexpr float kFrameSeconds = 1.0f / 60;
 
 }  // namespace
 
-HeadlessShell::HeadlessShell(const HeadlessOptions& options, StartEntry start, std::ostream& err)
+HeadlessShell::HeadlessShell(const HeadlessOptions& options, StartEntry start, std::ostream& err,
+                             StopEntry stop)
     : options_(options),
       start_(std::move(start)),
+      stop_(std::move(stop)),
       platform_(options.seed, err),
       settings_(options.data / "settings.txt") {
   audio_.setFrameSource([] { return gd::context().director ? gd::director().frameCount() : 0L; });
@@ -38,6 +41,7 @@ HeadlessShell::~HeadlessShell() {
 }
 
 void HeadlessShell::start() {
+  if (!started_) liveBeforeStart_ = gd::RefCounted::liveObjects();
   gd::Context& c = gd::context();
   c.platform = &platform_;
   c.audio = &audio_;
@@ -54,6 +58,18 @@ void HeadlessShell::start() {
   settings_.flush();
 }
 
+long HeadlessShell::restartGame() {
+  if (!stop_) return -1;
+  if (started_) {
+    settings_.flush();
+    gd::context().shutdown();
+    stop_();
+  }
+  long left = gd::RefCounted::liveObjects() - liveBeforeStart_;
+  start();
+  return left;
+}
+
 void HeadlessShell::runFrame() { gd::director().mainLoop(kFrameSeconds); }
 
 void HeadlessShell::recreateSurface() {
@@ -61,7 +77,7 @@ void HeadlessShell::recreateSurface() {
 }
 
 int headlessMain(const std::vector<std::string>& args, const StartEntry& start, std::istream& in,
-                 std::ostream& out, std::ostream& err) {
+                 std::ostream& out, std::ostream& err, const StopEntry& stop) {
   HeadlessOptions options;
   std::string error;
   if (!parseHeadlessOptions(args, options, error)) {
@@ -96,7 +112,7 @@ int headlessMain(const std::vector<std::string>& args, const StartEntry& start, 
     script = &file;
   }
 
-  HeadlessShell shell(options, start, err);
+  HeadlessShell shell(options, start, err, stop);
   shell.start();
   script::ScriptRunner runner(shell, out, err);
   return runner.run(*script);

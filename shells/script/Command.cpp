@@ -66,6 +66,7 @@ const std::map<std::string_view, Shape>& shapes() {
       {"set", {Op::SetInt, 0, false}},
       {"hold", {Op::Hold, 1, false}},
       {"quit", {Op::Quit, 0, false}},
+      {"monkey", {Op::Monkey, 1, false}},
       {"scene", {Op::Scene, 0, false}},
       {"tree", {Op::Tree, 0, false}},
       {"find", {Op::Find, 0, true}},
@@ -119,6 +120,18 @@ void parseSet(const std::vector<std::string_view>& words, Command& c) {
   }
 }
 
+// monkey N [SEED]: the seed is any 64-bit whole number, so it is read as one, not as a double.
+void parseMonkey(const std::vector<std::string_view>& words, Command& c) {
+  if (words.size() != 2 && words.size() != 3) throw ScriptError("usage: monkey EVENTS [SEED]");
+  c.count = parseCount(words[1], "the number of monkey events");
+  if (words.size() == 3) {
+    auto [end, ec] = std::from_chars(words[2].data(), words[2].data() + words[2].size(), c.seed);
+    if (ec != std::errc() || end != words[2].data() + words[2].size())
+      throw ScriptError("the monkey's seed must be a whole number of at least 0, not '" +
+                        std::string(words[2]) + "'");
+  }
+}
+
 }  // namespace
 
 double parseNumber(std::string_view word) {
@@ -151,6 +164,10 @@ std::optional<Command> parseLine(std::string_view line) {
 
   if (c.op == Op::SetInt) {
     parseSet(words, c);
+    return c;
+  }
+  if (c.op == Op::Monkey) {
+    parseMonkey(words, c);
     return c;
   }
 

@@ -43,6 +43,7 @@ enum class Op {
   SetBool,
   Hold,
   Quit,
+  Monkey,
   Scene,
   Tree,
   Find,
@@ -65,6 +66,7 @@ struct Command {
   std::string text;             // selector, key, or file name
   int32_t intValue = 0;
   bool boolValue = false;
+  uint64_t seed = 1;  // monkey
 
   bool isQuery() const;
 };

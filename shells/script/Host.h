@@ -31,6 +31,13 @@ class Host {
   virtual std::vector<std::string> takeLinks() = 0;
   // The record of audio calls for the `sounds` query; nullptr when the shell keeps none.
   virtual gd::RecordingAudio* audioRecord() = 0;
+
+  // Whether restartGame() works here.
+  virtual bool canRestart() const { return false; }
+  // Shuts the game down (settings flushed, every scene and the application object freed) and
+  // starts it afresh, as a new process would. Returns the number of objects the old game left
+  // alive (0 when it leaked nothing), or -1 when this host cannot restart.
+  virtual long restartGame() { return -1; }
 };
 
 }  // namespace gumdrop::script

@@ -8,6 +8,7 @@
 #include "gd/scene/Label.h"
 #include "gd/scene/MenuItem.h"
 #include "gd/scene/ParticleSystem.h"
+#include "gd/scene/Scene.h"
 #include "gd/scene/Sprite.h"
 
 namespace gumdrop::script {
@@ -98,6 +99,15 @@ Json nodeJson(const gd::Node& node, bool withChildren) {
     j["children"] = std::move(children);
   }
   return j;
+}
+
+Json sceneName(const gd::Scene* scene) {
+  if (!scene) return nullptr;
+  for (const auto& child : scene->children())
+    if (*child->className()) return child->className();
+  if (*scene->className()) return scene->className();
+  if (!scene->children().empty()) return scene->children().front()->typeName();
+  return scene->typeName();
 }
 
 }  // namespace gumdrop::script

@@ -9,7 +9,8 @@
 
 namespace gd {
 class Node;
-}
+class Scene;
+}  // namespace gd
 
 namespace gumdrop::script {
 
@@ -27,5 +28,9 @@ std::optional<std::string> nodeText(const gd::Node& node);
 Json jsonNumber(float value);
 
 Json nodeJson(const gd::Node& node, bool withChildren);
+
+// What `scene` calls a scene: the class of its first game-class child (its layer), else its own
+// class or type; null for no scene.
+Json sceneName(const gd::Scene* scene);
 
 }  // namespace gumdrop::script

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "Monkey.h"
 #include "NodeJson.h"
 #include "Selector.h"
 #include "gd/audio/RecordingAudio.h"
@@ -269,6 +270,11 @@ ScriptRunner::Outcome ScriptRunner::execute(const Command& c) {
       return Outcome::Continue;
     case Op::Quit:
       return Outcome::Quit;
+    case Op::Monkey: {
+      Monkey::Summary summary = Monkey(host_, c.seed).run(c.count);
+      answer(Monkey::summaryJson(summary, c.seed));
+      return summary.ended ? Outcome::Ended : Outcome::Continue;
+    }
     default:
       query(c);
       return Outcome::Continue;
@@ -341,9 +347,12 @@ void ScriptRunner::query(const Command& c) {
         answer(errorAnswer("no frame has been drawn yet"));
         return;
       }
-      std::filesystem::path file(c.text);
+      // Resolved before any folder is made: "made/../out/a.png" must not leave "made" behind.
       std::error_code ec;
-      if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+      std::filesystem::path file = std::filesystem::absolute(c.text, ec);
+      if (!ec) file = std::filesystem::weakly_canonical(file, ec);
+      if (ec) file = std::filesystem::absolute(c.text).lexically_normal();
+      std::filesystem::create_directories(file.parent_path(), ec);
       if (!gd::writePNG(frame, file, false)) {
         err_ << "shot: cannot write " << c.text << std::endl;
         answer(errorAnswer("cannot write " + c.text));

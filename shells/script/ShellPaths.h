@@ -6,8 +6,11 @@
 
 namespace gumdrop::script {
 
-// $XDG_DATA_HOME/gumdrop when that is set to an absolute path, else ~/.local/share/gumdrop.
+// $XDG_DATA_HOME/gumdrop when that is set to an absolute path, else ~/.local/share/gumdrop
+// with ~ from HOME or, when HOME is unset or empty, accountHome().
 std::filesystem::path defaultDataDir();
+// The running account's home folder from the password database; "/" when it has none.
+std::filesystem::path accountHome();
 // The folder of the running executable (from /proc/self/exe); empty when unknown.
 std::filesystem::path executableDir();
 // executableDir()/assets.

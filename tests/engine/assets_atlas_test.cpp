@@ -135,6 +135,12 @@ TEST_F(Atlas, MalformedFilesAreRejectedWhole) {
       {"outside the sheet", replaced("{{5,2},{4,3}}", "{{6,2},{4,3}}")},
       {"negative size", replaced("{{0,0},{2,3}}", "{{0,0},{-2,3}}")},
       {"binary junk", std::string("bplist00\xff\x01\x02", 11)},
+      // Numbers a float cannot hold would become infinities: an untouchable, undrawable frame.
+      {"offset beyond float", replaced("{ 0.5, -1 }", "{ 0.5, -1e39 }")},
+      {"size beyond float", replaced("<string>{4,6}</string>", "<string>{4e40,6}</string>")},
+      {"far out of range", replaced("<string>{6,3}</string>", "<string>{6,1e7}</string>")},
+      {"not a number", replaced("{1,0}", "{nan,0}")},
+      {"infinite", replaced("{1,0}", "{inf,0}")},
   };
   for (const auto& [what, text] : cases) {
     SCOPED_TRACE(what);

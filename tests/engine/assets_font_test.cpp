@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
 
 #include "assets_test_support.h"
+#include "core_fixture.h"
 #include "gd/assets/Assets.h"
 
 namespace gd {
@@ -115,6 +118,142 @@ TEST(FontFiles, InvalidFontsAreRefused) {
     EXPECT_EQ(log.count(name), 1);
   }
   EXPECT_FALSE(Font::fromData({}, "empty"));
+}
+
+// The project's font as bytes with its tables at hand, to make damaged copies of.
+struct FontBytes {
+  std::string bytes;
+
+  bool load() {
+    std::ifstream whole{std::filesystem::path(kFontDir) / kFontFile, std::ios::binary};
+    bytes.assign(std::istreambuf_iterator<char>(whole), std::istreambuf_iterator<char>());
+    return !bytes.empty();
+  }
+  uint32_t get(size_t at, int width) const {
+    uint32_t v = 0;
+    for (int k = 0; k < width; ++k) v = (v << 8) | uint8_t(bytes[at + size_t(k)]);
+    return v;
+  }
+  void put16(size_t at, uint16_t v) {
+    bytes[at] = char(v >> 8);
+    bytes[at + 1] = char(v);
+  }
+  size_t table(const char* tag) const {
+    for (size_t i = 0, n = get(4, 2); i < n; ++i)
+      if (bytes.compare(12 + i * 16, 4, tag) == 0) return get(12 + i * 16 + 8, 4);
+    ADD_FAILURE() << "no table " << tag;
+    return 0;
+  }
+  // Calls f(offset of the glyph, its contour count) for every outline glyph.
+  template <class F>
+  void eachSimpleGlyph(F f) {
+    size_t head = table("head"), loca = table("loca"), glyf = table("glyf");
+    bool longLoca = get(head + 50, 2) != 0;
+    size_t glyphs = get(table("maxp") + 4, 2);
+    for (size_t g = 0; g < glyphs; ++g) {
+      size_t start = longLoca ? get(loca + g * 4, 4) : get(loca + g * 2, 2) * 2;
+      size_t end = longLoca ? get(loca + g * 4 + 4, 4) : get(loca + g * 2 + 2, 2) * 2;
+      if (end > start && int16_t(get(glyf + start, 2)) > 0) f(glyf + start, size_t(get(glyf + start, 2)));
+    }
+  }
+};
+
+// Damage the font check must see: outlines whose contour end points would make the reader
+// index past the glyph (and past the room it made for the outline) are dropped as missing
+// glyphs; fonts whose every scale or metric lookup would go wrong are refused.
+TEST(FontFiles, DamagedOutlinesAreDroppedAndBrokenMetricsRefused) {
+  FontBytes base;
+  if (!base.load()) GTEST_SKIP() << "font not installed";
+  struct Case {
+    const char* name;
+    std::function<void(FontBytes&)> damage;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"last end point far past the points",
+       [](FontBytes& f) {
+         f.eachSimpleGlyph([&](size_t g, size_t n) { f.put16(g + 10 + n * 2 - 2, 0xFFFE); });
+       },
+       true},
+      {"end points that fall",
+       [](FontBytes& f) {
+         f.eachSimpleGlyph([&](size_t g, size_t n) {
+           if (n >= 2) f.put16(g + 10, uint16_t(f.get(g + 10 + n * 2 - 2, 2) + 1));
+         });
+       },
+       true},
+      {"contours of one point off the curve",
+       [](FontBytes& f) {
+         f.eachSimpleGlyph([&](size_t g, size_t n) {
+           for (size_t k = 0; k < n; ++k) f.put16(g + 10 + k * 2, uint16_t(k));
+           size_t flags = g + 10 + n * 2 + 2 + f.get(g + 10 + n * 2, 2);
+           for (size_t k = 0; k < n; ++k) f.bytes[flags + k] = 0;
+         });
+       },
+       true},
+      {"instructions longer than the glyph",
+       [](FontBytes& f) { f.eachSimpleGlyph([&](size_t g, size_t n) { f.put16(g + 10 + n * 2, 0xFFFF); }); },
+       true},
+      // The reader takes the first entry of a tag: a damaged duplicate ahead of the real table
+      // is what it would follow, so that is the one checked.
+      {"a bogus glyph location table ahead of the real one",
+       [](FontBytes& f) { f.bytes.replace(12, 4, "loca"); }, false},
+      {"glyphs that end before they start",
+       [](FontBytes& f) {
+         // The glyph locations in reverse order: every glyph's end comes before its start.
+         size_t w = f.get(f.table("head") + 50, 2) != 0 ? 4 : 2, loca = f.table("loca");
+         size_t n = f.get(f.table("maxp") + 4, 2) + 1;
+         for (size_t i = 0; i < n / 2; ++i) {
+           std::string a = f.bytes.substr(loca + i * w, w), b = f.bytes.substr(loca + (n - 1 - i) * w, w);
+           f.bytes.replace(loca + i * w, w, b);
+           f.bytes.replace(loca + (n - 1 - i) * w, w, a);
+         }
+       },
+       true},
+      {"no long horizontal metrics", [](FontBytes& f) { f.put16(f.table("hhea") + 34, 0); }, false},
+      {"zero units per em", [](FontBytes& f) { f.put16(f.table("head") + 18, 0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FontBytes f = base;
+    c.damage(f);
+    Ref<Font> font = Font::fromData({f.bytes.begin(), f.bytes.end()}, c.name);
+    ASSERT_EQ(bool(font), c.loads);
+    if (!font) continue;
+    // "A" and "o" have outlines of one and two contours; both are now missing glyphs.
+    EXPECT_EQ(font->measure("Ao", 20).width, 0);
+    Ref<Image> image = font->render("Ao", 20, 1);
+    for (int i = 0; i < image->width() * image->height(); ++i) ASSERT_EQ(image->data()[i], 0u);
+  }
+}
+
+class DamagedFontLabel : public test::CoreTest {};
+
+// Metrics as large as the format allows: a label's measured size is then hundreds of thousands of points,
+// but its picture is never larger than the frame and the text still starts at its top left.
+TEST_F(DamagedFontLabel, PictureIsCappedAtTheFrame) {
+  FontBytes f;
+  if (!f.load()) GTEST_SKIP() << "font not installed";
+  f.put16(f.table("head") + 18, 16);  // units per em
+  size_t hhea = f.table("hhea"), hmtx = f.table("hmtx");
+  f.put16(hhea + 4, 0x7FFF);                                                              // ascender
+  f.put16(hhea + 6, 0x8000);                                                              // descender
+  for (size_t i = 0, n = f.get(hhea + 34, 2); i < n; ++i) f.put16(hmtx + i * 4, 0x7FFF);  // advance widths
+  ScratchDir dir;
+  dir.write("huge.ttf", f.bytes);
+  assets().setRoot(dir.path());
+  director().setFrameSize(640, 960);
+  director().setContentScaleFactor(2);
+
+  auto label = Label::create("AAAA\nAAAA", "huge.ttf", 40);
+  EXPECT_GT(label->contentSize().width, 1e5f);
+  EXPECT_GT(label->contentSize().height, 1e5f);
+  ASSERT_NE(label->texture(), nullptr);
+  EXPECT_EQ(label->texture()->pixelsWide(), 640);
+  EXPECT_EQ(label->texture()->pixelsHigh(), 960);
+  Ref<Image> uncapped = assets().font("huge.ttf")->render("AAAA", 40, 2);
+  EXPECT_LE(uncapped->width(), Font::kMaxPictureSide);
+  EXPECT_LE(uncapped->height(), Font::kMaxPictureSide);
 }
 
 }  // namespace

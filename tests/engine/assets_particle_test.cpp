@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "assets_test_support.h"
 #include "gd/assets/Assets.h"
+#include "gd/scene/ParticleSystem.h"
 
 namespace gd {
 namespace {
@@ -170,6 +173,9 @@ TEST_F(Particles, MalformedFilesGiveNullAndOneLine) {
       {"unknown blend factor", plist("<key>blendFuncSource</key><integer>12345</integer>")},
       {"unknown emitter", plist("<key>emitterType</key><integer>7</integer>")},
       {"not a dictionary", "<plist><array/></plist>"},
+      {"size beyond float", plist("<key>startParticleSize</key><real>1e39</real>")},
+      {"blend factor beyond int", plist("<key>blendFuncSource</key><real>4294967297</real>")},
+      {"negative maxParticles", plist("<key>maxParticles</key><real>-1</real>")},
   };
   int i = 0;
   for (const auto& [what, text] : cases) {
@@ -182,6 +188,33 @@ TEST_F(Particles, MalformedFilesGiveNullAndOneLine) {
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.count(name), 1);
   }
+}
+
+// Any count from a file, however large, becomes at most kMaxParticles with a line saying so:
+// no wrap to a negative or small number, no allocation of billions of particles.
+TEST_F(Particles, MaxParticlesIsCappedWithOneLine) {
+  const std::tuple<const char*, int, int> cases[] = {
+      {"10000", 10000, 0},        {"10001", kMaxParticles, 1}, {"2000000000", kMaxParticles, 1},
+      {"1e10", kMaxParticles, 1}, {"1e300", kMaxParticles, 1},
+  };
+  dir.copyData("palette.png", "dot.png");
+  int i = 0;
+  for (const auto& [value, expected, lines] : cases) {
+    SCOPED_TRACE(value);
+    std::string name = "many" + std::to_string(i++) + ".plist";
+    dir.write(name, plist(std::string("<key>textureFileName</key><string>dot.png</string>"
+                                      "<key>maxParticles</key><real>") +
+                          value + "</real>"));
+    log.lines.clear();
+    const ParticleConfig* c = assets.particleConfig(name);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->maxParticles, expected);
+    EXPECT_EQ(log.count(name), lines);
+    EXPECT_EQ(log.count("capped at 10000"), lines);
+  }
+  ParticleSystem system;
+  system.setTotalParticles(2000000000);
+  EXPECT_EQ(system.totalParticles(), kMaxParticles);
 }
 
 TEST(BlendFactors, NamesAndNumbersRoundTrip) {

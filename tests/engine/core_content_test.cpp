@@ -34,7 +34,9 @@ TEST_F(ContentTest, LabelSizeFollowsTextAndMissingFontDrawsNothing) {
   label->setString("Hello, world");
   EXPECT_GT(label->contentSize().width, hello.width);
   EXPECT_EQ(label->string(), "Hello, world");
-  // Rendered at the content scale factor: twice the texels, the same points.
+  // Rendered at the content scale factor: twice the texels, the same points (in a frame large
+  // enough to show it whole: a label's picture is never larger than the frame).
+  director().setFrameSize(640, 960);
   director().setContentScaleFactor(2);
   label->refresh();
   ASSERT_NE(label->texture(), nullptr);

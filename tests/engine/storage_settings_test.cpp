@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
 
 #include "assets_test_support.h"
 #include "gd/storage/SettingsStore.h"
@@ -117,6 +121,37 @@ TEST(Settings, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
     // The next flush starts a fresh file beside the one set aside.
     ASSERT_TRUE(s.flush());
     EXPECT_EQ(dir.read("s.txt"), "# gumdrop settings\n");
+  }
+}
+
+// Whatever stands where the file should be, start-up neither throws, blocks nor fills memory.
+TEST(Settings, AnythingButASaneRegularFileIsSetAside) {
+  const std::pair<const char*, std::function<void(const std::filesystem::path&)>> cases[] = {
+      {"folder", [](const auto& p) { std::filesystem::create_directories(p / "inside"); }},
+      {"FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"link to an endless device", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+      {"too large",
+       [](const auto& p) {
+         std::string big = "# gumdrop settings\n";
+         while (big.size() <= SettingsStore::kMaxFileSize) big += "int flavor 5\n";
+         std::ofstream(p) << big;
+       }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    ScratchDir dir;
+    LogCapture log;
+    make(dir / "s.txt");
+    SettingsStore s(dir / "s.txt");
+    EXPECT_TRUE(s.values().empty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.count((dir / "s.txt").string()), 1);
+    EXPECT_EQ(log.count("s.txt.damaged-1"), 1);
+    EXPECT_NE(std::filesystem::symlink_status(dir / "s.txt.damaged-1").type(),
+              std::filesystem::file_type::not_found);
+    s.setInt("flavor", 2);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(SettingsStore(dir / "s.txt").getInt("flavor"), 2);
   }
 }
 

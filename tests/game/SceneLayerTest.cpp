@@ -101,6 +101,16 @@ TEST_F(SceneLayerTest, PinsToTheWindowEdgesAndMapsTouchesToDesignPoints) {
   gd::settings().setInt("adHeight", 0);
   gd::Label* plain = screen->addCaption("c", SceneLayer::Banner::Subtract);
   EXPECT_NEAR(plain->convertToWorldSpace(plain->anchorPointInPoints()).y, 1280 - 45, 1e-2);
+
+  // A stored height outside 0..960 design points is taken at the nearest end (doubling
+  // INT32_MAX would overflow).
+  const std::pair<int32_t, float> stored[] = {{INT32_MAX, 960}, {-5, 0}, {INT32_MIN, 0}};
+  for (const auto& [value, used] : stored) {
+    SCOPED_TRACE(value);
+    gd::settings().setInt("adHeight", value);
+    EXPECT_NEAR(screen->addCaption("d", SceneLayer::Banner::MoveDownTwice)->position().y,
+                920 + 100 / 1.125f - 2 * used, 1e-3);
+  }
 }
 
 TEST_F(SceneLayerTest, CaptionsWiderThanTheDesignAreaAreScaledDownToFit) {

@@ -71,7 +71,7 @@ ScriptRun ShellTest::run(const std::string& script, std::vector<std::string> arg
   std::istringstream in(script);
   std::ostringstream out, err;
   ScriptRun result;
-  result.status = headless::headlessMain(all, game.startEntry(), in, out, err);
+  result.status = headless::headlessMain(all, game.startEntry(), in, out, err, game.stopEntry());
   result.out = out.str();
   result.err = err.str();
   std::istringstream lines(result.out);

@@ -193,6 +193,10 @@ headless::StartEntry TestGame::startEntry() {
   return [this](int w, int h) { start(w, h); };
 }
 
+headless::StopEntry TestGame::stopEntry() {
+  return [this] { app_.reset(); };
+}
+
 void TestGame::start(int widthPixels, int heightPixels) {
   gd::log("start %d %d", widthPixels, heightPixels);
   if (app_) return;

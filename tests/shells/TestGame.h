@@ -22,6 +22,8 @@ class TestGame {
 
   // The start entry to hand to the headless shell.
   headless::StartEntry startEntry();
+  // Frees the application object, so that the next start makes the game afresh.
+  headless::StopEntry stopEntry();
 
  private:
   void start(int widthPixels, int heightPixels);

@@ -270,6 +270,12 @@ TEST_F(ShellTest, ShotWritesTheFrameAtItsPixelSize) {
   EXPECT_EQ(be32(16), 640u);
   EXPECT_EQ(be32(20), 400u);
 
+  // The path is resolved before folders are made: only the folder the shot lands in appears.
+  std::string detour = (dir_ / "made" / ".." / "out" / "c.png").string();
+  expectAnswers(run("frames 1\nshot " + detour + "\n"), {R"({"shot": ")" + detour + R"("})"});
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "c.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "made"));
+
   // A file that cannot be written is an error answer, never a shot.
   std::ofstream(dir_ / "plain") << "x";
   ScriptRun failed = run("frames 1\nshot " + (dir_ / "plain" / "b.png").string() + "\n");
@@ -324,6 +330,33 @@ TEST_F(ShellTest, BadOptionsExitWithStatusTwo) {
   }
 }
 
+// The same seed plays the same events: the summary, the game's log and the final tree are equal;
+// another seed plays others. The test game ends on Back, so the monkey also starts it again.
+TEST_F(ShellTest, MonkeyPlaysReproduciblyFromItsSeedAndLeaksNothing) {
+  const std::string script = "frames 1\nmonkey 400 5\nlog\ntree\n";
+  const std::vector<std::string> small = {"--size", "160x240"};
+  ScriptRun a = run(script, small), b = run(script, small),
+            other = run("frames 1\nmonkey 400 6\nlog\ntree\n", small);
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(a.answers.size(), 3u) << a.out;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_NE(a.out, other.out);
+  expectAnswers(a, {R"({"monkey": {"seed": 5, "events": 400, "scenes": ["TestLayer"], "leaked": 0}})",
+                    R"({"log": "$any"})", R"({"tree": "$any"})"});
+  const Json& m = a.answers[0]["monkey"];
+  EXPECT_GT(m["frames"].get<long>(), 400);
+  EXPECT_GE(m["restarts"].get<long>(), 1);
+  EXPECT_GE(m["fingers"].get<int>(), 2);
+  EXPECT_LE(m["fingers"].get<int>(), 5);
+  EXPECT_EQ(m["live"].get<long>() > 0, true);
+  EXPECT_GT(touchLines(a.answers[1]).size(), 100u);
+
+  // Zero events only closes with the restart; the game goes on after the monkey.
+  ScriptRun none = run("monkey 0\nframes 2\nscene\n", small);
+  expectAnswers(none, {R"({"monkey": {"seed": 1, "events": 0, "frames": 0, "leaked": 0}})",
+                       R"({"scene": "TestLayer", "frame": 2})"});
+}
+
 TEST_F(ShellTest, ABadScriptLineStopsTheRunWithStatusTwo) {
   struct Bad {
     const char* line;
@@ -353,6 +386,10 @@ TEST_F(ShellTest, ABadScriptLineStopsTheRunWithStatusTwo) {
       {"move 1 1 2 3", "move takes 2 numbers and an optional finger id"},
       {"start Nowhere", "no scene named 'Nowhere' (scenes: TestLayer)"},
       {"start", "start needs a scene name"},
+      {"monkey", "usage: monkey EVENTS [SEED]"},
+      {"monkey 1 2 3", "usage: monkey EVENTS [SEED]"},
+      {"monkey -5", "at least 0"},
+      {"monkey 10 -1", "seed must be a whole number"},
   };
   for (const auto& b : bad) {
     SCOPED_TRACE(b.line);

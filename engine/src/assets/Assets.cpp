@@ -211,12 +211,13 @@ const ParticleConfig* Assets::particleConfig(const std::string& plistFile) {
   PlistValue root;
   ParticleConfig config;
   ParticleTextureSource source;
-  std::string error;
+  std::string error, warning;
   if (!parsePlist(bytes.data(), bytes.size(), &root, &error) ||
-      !readParticleConfig(root, &config, &source, &error)) {
+      !readParticleConfig(root, &config, &source, &error, &warning)) {
     log("assets: malformed particle file %s: %s", plistFile.c_str(), error.c_str());
     return nullptr;
   }
+  if (!warning.empty()) log("assets: particle file %s: %s", plistFile.c_str(), warning.c_str());
   config.file = key;
 
   // The named file wins; the embedded picture stands in when the package lacks it.

@@ -6,6 +6,11 @@ namespace gd {
 
 namespace {
 
+// Far beyond any texture; a number past it (or one a float cannot hold) is damage, not a place.
+constexpr double kMaxAtlasNumber = 65536;
+
+bool inRange(double v) { return std::fabs(v) <= kMaxAtlasNumber; }
+
 bool numberKey(const PlistValue& dict, const char* key, double* out, bool required, std::string* error) {
   const PlistValue* v = dict.find(key);
   if (!v) {
@@ -14,6 +19,10 @@ bool numberKey(const PlistValue& dict, const char* key, double* out, bool requir
   }
   if (!v->number(out)) {
     *error = std::string("bad number in ") + key;
+    return false;
+  }
+  if (!inRange(*out)) {
+    *error = std::string("number out of range in ") + key;
     return false;
   }
   return true;
@@ -29,6 +38,12 @@ bool vectorKey(const PlistValue& dict, const char* key, size_t count, std::vecto
   if (v->kind != PlistValue::Kind::String || !parsePlistNumbers(v->text, out) || out->size() != count) {
     *error = std::string("bad value of ") + key;
     return false;
+  }
+  for (double d : *out) {
+    if (!inRange(d)) {
+      *error = std::string("number out of range in ") + key;
+      return false;
+    }
   }
   return true;
 }

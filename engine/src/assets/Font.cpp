@@ -119,11 +119,17 @@ Size Font::measure(const std::string& utf8, float pointSize) const {
   return {width * scale, height * scale};
 }
 
-Ref<Image> Font::render(const std::string& utf8, float pointSize, float pixelsPerPoint) const {
+Ref<Image> Font::render(const std::string& utf8, float pointSize, float pixelsPerPoint, int maxWidth,
+                        int maxHeight) const {
   Size size = measure(utf8, pointSize);
   if (!(pixelsPerPoint > 0)) return makeRef<Image>();
-  int w = int(std::ceil(size.width * pixelsPerPoint - 1e-3f));
-  int h = int(std::ceil(size.height * pixelsPerPoint - 1e-3f));
+  // In double and clamped before the conversion: the measured size may be beyond any int.
+  auto side = [](float extent, int limit) {
+    float v = std::ceil(extent - 1e-3f);
+    return !(v > 0) ? 0 : double(v) >= double(limit) ? std::max(limit, 0) : int(v);
+  };
+  int w = side(size.width * pixelsPerPoint, maxWidth);
+  int h = side(size.height * pixelsPerPoint, maxHeight);
   auto image = makeRef<Image>(w, h);
   if (image->empty()) return image;
 
@@ -138,10 +144,15 @@ Ref<Image> Font::render(const std::string& utf8, float pointSize, float pixelsPe
     glyphs.clear();
     layoutLine(info, impl_->badGlyphs, lines[li], &glyphs);
     float baseline = float(impl_->ascent) * scale + lineHeight * float(li);
+    // Lines and glyphs beyond the picture by more than any usable glyph is large are skipped
+    // before their positions are turned into ints.
+    float margin = 4.0f * float(w + h);
+    if (!(baseline < float(h) + margin)) break;
     int baseY = int(std::floor(baseline));
     float shiftY = baseline - float(baseY);
     for (const Glyph& g : glyphs) {
       float penX = g.x * scale;
+      if (!(penX < float(w) + margin && penX > -margin)) continue;
       int baseX = int(std::floor(penX));
       float shiftX = penX - float(baseX);
       int x0, y0, x1, y1;
@@ -149,6 +160,9 @@ Ref<Image> Font::render(const std::string& utf8, float pointSize, float pixelsPe
       int gw = x1 - x0, gh = y1 - y0;
       // A glyph far larger than the picture can only come from a damaged outline.
       if (gw <= 0 || gh <= 0 || gw > 4 * (w + h) || gh > 4 * (w + h)) continue;
+      if (double(baseX) + x0 >= w || double(baseY) + y0 >= h || double(baseX) + x1 <= 0 ||
+          double(baseY) + y1 <= 0)
+        continue;  // wholly outside the (possibly clipped) picture
       bitmap.assign(size_t(gw) * gh, 0);
       stbtt_MakeGlyphBitmapSubpixel(&info, bitmap.data(), gw, gh, gw, scale, scale, shiftX, shiftY, g.index);
       for (int y = 0; y < gh; ++y) {

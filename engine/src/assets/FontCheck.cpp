@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace gd {
 
@@ -29,20 +30,31 @@ class Checker {
       const unsigned char* e = d_ + offset + 12 + i * 16;
       uint64_t start = u32(e + 8), length = u32(e + 12);
       if (start + length > size_) return fail(why, "a table lies outside the file");
+      // stb_truetype uses the first entry of a tag, so a later duplicate must not be checked
+      // in its place.
       Table t{size_t(start), size_t(length), true};
-      if (!std::memcmp(e, "head", 4)) head_ = t;
-      if (!std::memcmp(e, "maxp", 4)) maxp_ = t;
-      if (!std::memcmp(e, "hhea", 4)) hhea_ = t;
-      if (!std::memcmp(e, "hmtx", 4)) hmtx_ = t;
-      if (!std::memcmp(e, "cmap", 4)) cmap_ = t;
-      if (!std::memcmp(e, "loca", 4)) loca_ = t;
-      if (!std::memcmp(e, "glyf", 4)) glyf_ = t;
+      for (auto [tag, table] : {std::pair{"head", &head_},
+                                {"maxp", &maxp_},
+                                {"hhea", &hhea_},
+                                {"hmtx", &hmtx_},
+                                {"cmap", &cmap_},
+                                {"loca", &loca_},
+                                {"glyf", &glyf_}})
+        if (!table->found && !std::memcmp(e, tag, 4)) *table = t;
     }
     // Outline fonts in CFF form are not supported: only glyf outlines are checked.
     if (!head_.found || !maxp_.found || !hhea_.found || !hmtx_.found || !cmap_.found || !loca_.found ||
         !glyf_.found)
       return fail(why, "not a TrueType outline font");
     if (head_.length < 54 || maxp_.length < 6 || hhea_.length < 36) return fail(why, "short header table");
+    // The em square divides every scale; the format allows 16 to 16384 units.
+    size_t unitsPerEm = u16(d_ + head_.start + 18);
+    if (unitsPerEm < 16 || unitsPerEm > 16384) return fail(why, "units per em out of range");
+    // Metrics of glyphs past the last long entry are read from the one before the first
+    // short one, which would lie before the table without any long entry.
+    size_t longMetrics = u16(d_ + hhea_.start + 34);
+    if (longMetrics == 0 || hmtx_.length < longMetrics * 4)
+      return fail(why, "horizontal metrics out of range");
     return true;
   }
 
@@ -96,10 +108,15 @@ class Checker {
     if (depth_[g] >= -1) return depth_[g];
     if (depth_[g] == kVisiting || level > kMaxDepth) return -1;
     size_t start = location(g), end = location(g + 1);
-    if (end <= start || end - start < 10) return depth_[g] = 0;  // empty: nothing to follow
+    if (end == start) return depth_[g] = 0;  // empty: nothing to follow
+    // The reader takes only equal locations for an empty glyph; a glyph that ends before it
+    // starts it would read from its start, with no end to bound it.
+    if (end < start) return depth_[g] = -1;
+    if (end - start < 10) return depth_[g] = -1;
     const unsigned char* p = d_ + glyf_.start + start;
     const unsigned char* limit = d_ + glyf_.start + end;
-    if (int16_t(u16(p)) >= 0) return depth_[g] = 0;
+    int contours = int16_t(u16(p));
+    if (contours >= 0) return depth_[g] = simpleGlyphFits(p, limit, size_t(contours)) ? 0 : -1;
     depth_[g] = kVisiting;
     int deepest = 0;
     p += 10;
@@ -120,6 +137,42 @@ class Checker {
       if (!(flags & 0x20)) break;
     }
     return depth_[g] = deepest;
+  }
+
+  // stb_truetype takes the point count from the last contour end point and starts a contour at
+  // every end point it meets, so end points that do not rise would make it write more outline
+  // vertices than it made room for; the flags and coordinates must also lie inside the glyph.
+  static bool simpleGlyphFits(const unsigned char* p, const unsigned char* limit, size_t contours) {
+    if (contours == 0) return true;
+    const unsigned char* ends = p + 10;
+    if (size_t(limit - ends) < contours * 2 + 2) return false;
+    for (size_t i = 1; i < contours; ++i)
+      if (u16(ends + i * 2) <= u16(ends + i * 2 - 2)) return false;
+    size_t points = size_t(u16(ends + contours * 2 - 2)) + 1;
+    const unsigned char* q = ends + contours * 2;
+    size_t instructions = u16(q);
+    q += 2;
+    if (size_t(limit - q) < instructions) return false;
+    q += instructions;
+    // A contour that starts off the curve makes the reader look at the point after its first;
+    // for a last contour of one point that is past the outline.
+    size_t lastStart = contours >= 2 ? size_t(u16(ends + contours * 2 - 4)) + 1 : 0;
+    size_t xBytes = 0, yBytes = 0;
+    for (size_t i = 0; i < points;) {
+      if (q >= limit) return false;
+      unsigned char flags = *q++;
+      size_t repeat = 1;
+      if (flags & 8) {
+        if (q >= limit) return false;
+        repeat += *q++;
+      }
+      if (repeat > points - i) repeat = points - i;
+      if (lastStart == points - 1 && i + repeat == points && !(flags & 1)) return false;
+      xBytes += repeat * ((flags & 2) ? 1 : (flags & 16) ? 0 : 2);
+      yBytes += repeat * ((flags & 4) ? 1 : (flags & 32) ? 0 : 2);
+      i += repeat;
+    }
+    return size_t(limit - q) >= xBytes + yBytes;
   }
 
   static bool fail(std::string* why, const char* message) {

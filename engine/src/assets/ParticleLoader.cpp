@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace gd {
 
@@ -13,20 +15,33 @@ class Reader {
  public:
   Reader(const PlistValue& root, std::string* error) : root_(root), error_(error) {}
 
-  void number(const char* key, float* out) {
+  bool real(const char* key, double* out) {
     const PlistValue* v = root_.find(key);
-    if (!v || !ok()) return;
-    double d;
-    if (!v->number(&d)) {
+    if (!v || !ok()) return false;
+    if (!v->number(out)) {
       *error_ = std::string("bad number in ") + key;
+      return false;
+    }
+    return true;
+  }
+  void number(const char* key, float* out) {
+    double d;
+    if (!real(key, &d)) return;
+    if (std::fabs(d) > double(std::numeric_limits<float>::max())) {
+      *error_ = std::string("number out of range in ") + key;
       return;
     }
     *out = float(d);
   }
   void integer(const char* key, int* out) {
-    float f = float(*out);
-    number(key, &f);
-    if (ok()) *out = int(std::lround(f));
+    double d;
+    if (!real(key, &d)) return;
+    d = std::round(d);
+    if (!(d >= double(std::numeric_limits<int>::min()) && d <= double(std::numeric_limits<int>::max()))) {
+      *error_ = std::string("number out of range in ") + key;
+      return;
+    }
+    *out = int(d);
   }
   void color(const char* prefix, Color4F* out) {
     std::string p = prefix;
@@ -120,8 +135,9 @@ bool inflateAll(const std::vector<unsigned char>& in, std::vector<unsigned char>
 }  // namespace
 
 bool readParticleConfig(const PlistValue& root, ParticleConfig* out, ParticleTextureSource* texture,
-                        std::string* error) {
+                        std::string* error, std::string* warning) {
   error->clear();
+  if (warning) warning->clear();
   if (!root.isDict()) {
     *error = "not a dictionary";
     return false;
@@ -132,8 +148,17 @@ bool readParticleConfig(const PlistValue& root, ParticleConfig* out, ParticleTex
   r.integer("emitterType", &mode);
   if (r.ok() && mode != 0 && mode != 1) *error = "unknown emitterType";
   c.mode = mode == 1 ? ParticleConfig::Mode::Radius : ParticleConfig::Mode::Gravity;
-  r.integer("maxParticles", &c.maxParticles);
-  if (r.ok() && c.maxParticles < 0) *error = "negative maxParticles";
+  double maxParticles = c.maxParticles;
+  r.real("maxParticles", &maxParticles);
+  if (r.ok() && !(maxParticles >= 0)) *error = "negative maxParticles";
+  maxParticles = std::round(maxParticles);
+  if (r.ok() && maxParticles > kMaxParticles) {
+    if (warning)
+      *warning = "maxParticles " + std::to_string(std::llround(std::min(maxParticles, 1e18))) +
+                 " capped at " + std::to_string(kMaxParticles);
+    maxParticles = kMaxParticles;
+  }
+  if (r.ok()) c.maxParticles = int(maxParticles);
   r.number("duration", &c.duration);
   r.number("particleLifespan", &c.life);
   r.number("particleLifespanVariance", &c.lifeVariance);

@@ -15,8 +15,10 @@ struct ParticleTextureSource {
   std::string imageData;  // textureImageData's base64 text, possibly empty
 };
 
+// A maxParticles above kMaxParticles is lowered to it, with a note in `warning`; a number the
+// config's fields cannot hold makes the file malformed.
 bool readParticleConfig(const PlistValue& root, ParticleConfig* out, ParticleTextureSource* texture,
-                        std::string* error);
+                        std::string* error, std::string* warning = nullptr);
 
 // The PNG bytes inside textureImageData.
 bool unpackEmbeddedImage(const std::string& base64, std::vector<unsigned char>* png, std::string* error);

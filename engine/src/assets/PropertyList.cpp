@@ -57,7 +57,7 @@ bool convert(const pugi::xml_node& node, PlistValue* out, std::string* error, in
       }
       PlistValue value;
       if (!convert(valueNode, &value, error, depth + 1)) return false;
-      out->entries.emplace_back(std::move(key), std::move(value));
+      out->entries.push_back({std::move(key), std::move(value)});
       child = valueNode.next_sibling();
     }
     return true;

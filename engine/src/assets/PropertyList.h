@@ -5,18 +5,21 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace gd {
+
+struct PlistEntry;
 
 struct PlistValue {
   enum class Kind { Dict, Array, String, Real, Integer, True, False, Data, Date };
 
   Kind kind = Kind::String;
   std::string text;  // the element's text for strings, numbers, data and dates
-  std::vector<std::pair<std::string, PlistValue>> entries;  // Dict, in file order
-  std::vector<PlistValue> items;                            // Array
+  // A pair over this still incomplete type would be instantiated too early by some standard
+  // libraries; a struct of our own is complete before anything asks.
+  std::vector<PlistEntry> entries;  // Dict, in file order
+  std::vector<PlistValue> items;    // Array
 
   bool isDict() const { return kind == Kind::Dict; }
   // The value of `key` in a dictionary; nullptr when absent or when this is no dictionary.
@@ -25,6 +28,11 @@ struct PlistValue {
   bool number(double* out) const;
   // true/false elements, numbers (non-zero) and the strings "true"/"false"/"yes"/"no"/numbers.
   bool boolean(bool* out) const;
+};
+
+struct PlistEntry {
+  std::string key;
+  PlistValue value;
 };
 
 // Parses a whole document whose root element is <plist> holding one value, or a bare value.

@@ -1,5 +1,7 @@
 #include "gd/scene/Label.h"
 
+#include <cmath>
+
 #include "gd/assets/Assets.h"
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
@@ -43,13 +45,23 @@ void Label::refresh() {
   }
   Size size = font_->measure(text_, pointSize_);
   float csf = director().contentScaleFactor();
-  Ref<Image> image = font_->render(text_, pointSize_, csf);
+  // No more of the text than the frame can show is ever drawn.
+  Size screen = director().frameSize();
+  int maxWidth = int(screen.width), maxHeight = int(screen.height);
+  Ref<Image> image = font_->render(text_, pointSize_, csf, maxWidth, maxHeight);
   if (!image || image->empty()) {
     setSpriteFrame(nullptr);
     setContentSize(size);
     return;
   }
+  bool clipped = std::ceil(size.width * csf - 1e-3f) > float(maxWidth) ||
+                 std::ceil(size.height * csf - 1e-3f) > float(maxHeight);
   auto frame = SpriteFrame::wholeTexture(makeRef<Texture>(std::move(image), "", false, csf), "");
+  if (clipped) {
+    // The picture holds the text's top-left part; it stays where it is in the whole.
+    Size shown = frame->originalSize;
+    frame->offset = Vec2((shown.width - size.width) / 2, (size.height - shown.height) / 2);
+  }
   frame->originalSize = size;
   setSpriteFrame(std::move(frame));
 }

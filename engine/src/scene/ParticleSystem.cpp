@@ -62,7 +62,7 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config) {
 }
 
 void ParticleSystem::setTotalParticles(int n) {
-  config_.maxParticles = std::max(n, 0);
+  config_.maxParticles = std::clamp(n, 0, kMaxParticles);
   if (int(particles_.size()) > config_.maxParticles) particles_.resize(size_t(config_.maxParticles));
   particles_.reserve(size_t(config_.maxParticles));
 }

@@ -1,13 +1,12 @@
 #include "gd/storage/SettingsStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -150,6 +149,47 @@ bool writeAll(int fd, const std::string& text) {
   return true;
 }
 
+// Reads the settings file without ever blocking or growing without bound: whatever stands at
+// its place (a folder, a FIFO, a device, a link to an endless file) is refused unless it is a
+// regular file of at most kMaxFileSize bytes. False with an empty `error` when there is no file.
+bool readFile(const std::filesystem::path& file, std::string* text, std::string* error) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) *error = std::string("cannot open: ") + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = false;
+  if (::fstat(fd, &st) != 0)
+    *error = std::string("cannot inspect: ") + std::strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    *error = "not a regular file";
+  else if (st.st_size > off_t(SettingsStore::kMaxFileSize))
+    *error = "larger than " + std::to_string(SettingsStore::kMaxFileSize) + " bytes";
+  else
+    ok = true;
+  // The size can change under us (or be reported as 0 by special files): read at most one byte
+  // more than allowed to know.
+  char buffer[8192];
+  while (ok) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = std::string("cannot read: ") + std::strerror(errno);
+      ok = false;
+    } else if (n == 0) {
+      break;
+    } else if (text->size() + size_t(n) > SettingsStore::kMaxFileSize) {
+      *error = "larger than " + std::to_string(SettingsStore::kMaxFileSize) + " bytes";
+      ok = false;
+    } else {
+      text->append(buffer, size_t(n));
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
 }  // namespace
 
 bool SettingsStore::isValidKey(std::string_view key) { return validKey(key); }
@@ -157,25 +197,27 @@ bool SettingsStore::isValidKey(std::string_view key) { return validKey(key); }
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void SettingsStore::load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  if (!in.is_open()) {
-    log("settings: cannot read %s", file_.c_str());
+  std::string text, error;
+  if (!readFile(file_, &text, &error)) {
+    if (error.empty()) return;  // no file yet: the defaults
+    setAside(error);
     return;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string error;
   std::map<std::string, Value> parsed;
   if (parse(text, &parsed, &error)) {
     values_ = std::move(parsed);
     return;
   }
+  setAside(error);
+}
+
+void SettingsStore::setAside(const std::string& error) {
   // Keep the damaged file for inspection under the first free name; never overwrite one.
+  std::error_code ec;
   for (int n = 1;; ++n) {
     std::filesystem::path aside = file_;
     aside += ".damaged-" + std::to_string(n);
-    if (std::filesystem::exists(aside, ec)) continue;
+    if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found) continue;
     std::filesystem::rename(file_, aside, ec);
     if (ec)
       log("settings: %s is damaged (%s) and could not be set aside: %s", file_.c_str(), error.c_str(),

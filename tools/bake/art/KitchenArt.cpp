@@ -17,7 +17,6 @@ namespace {
 using namespace palette;
 
 const Color kSteel = Color::hex(0xd5dde8);
-const Color kSteelDark = Color::hex(0x8f9bb0);
 
 // Stove picture coordinates of the pot opening.
 constexpr double kPotX = 270, kPotY = 69, kPotRx = 160, kPotRy = 50, kPotBottom = 322;

@@ -23,8 +23,12 @@ class Font : public RefCounted {
   Size measure(const std::string& utf8, float pointSize) const;
 
   // The text in white at `pointSize * pixelsPerPoint` pixels, premultiplied, rows top-down,
-  // measure() * pixelsPerPoint texels in size (rounded up). Line breaks start a new line.
-  Ref<Image> render(const std::string& utf8, float pointSize, float pixelsPerPoint) const;
+  // measure() * pixelsPerPoint texels in size (rounded up) but at most maxWidth x maxHeight:
+  // beyond that only the top-left part is drawn, so a damaged font's giant metrics cannot ask
+  // for gigabytes. Line breaks start a new line.
+  static constexpr int kMaxPictureSide = 4096;
+  Ref<Image> render(const std::string& utf8, float pointSize, float pixelsPerPoint,
+                    int maxWidth = kMaxPictureSide, int maxHeight = kMaxPictureSide) const;
 
  private:
   Font() = default;

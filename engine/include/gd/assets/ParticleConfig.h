@@ -10,6 +10,10 @@
 
 namespace gd {
 
+// The most particles one system keeps: hundreds of times what any effect of the game needs, few
+// enough that a system's storage and its frame time stay small. Larger values are lowered to it.
+constexpr int kMaxParticles = 10000;
+
 struct ParticleConfig {
   enum class Mode { Gravity = 0, Radius = 1 };
 

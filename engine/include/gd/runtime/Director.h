@@ -33,6 +33,10 @@ class Director {
   Director(const Director&) = delete;
   Director& operator=(const Director&) = delete;
 
+  // The largest drawing surface a shell may hand over, pixels a side: far beyond any screen,
+  // small enough that a frame buffer of that size can be allocated.
+  static constexpr int kMaxFrameSide = 16384;
+
   // The drawing surface in pixels; the window in points is that divided by the content scale
   // factor, and the frame buffer has the surface's size.
   void setFrameSize(int pixelsWide, int pixelsHigh);

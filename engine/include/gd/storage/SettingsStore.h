@@ -1,8 +1,10 @@
 // The persistent key-value settings store: booleans and 32-bit integers by key, false and 0
 // when absent. Values live in memory; flush() writes them to a small human-readable file,
 // atomically (temporary file, fsync, rename), so a crash never leaves a half-written file.
-// A damaged file is set aside under another name with one log line, and the store starts
-// from the defaults. Keys it does not know are kept as they are.
+// A damaged file, or anything else in its place that cannot be read as one (a folder, a FIFO,
+// a device, a file larger than kMaxFileSize), is set aside under another name with one log
+// line, and the store starts from the defaults; loading never blocks and never throws. Keys it does not know
+// are kept as they are.
 //
 // The file: a first line "# gumdrop settings", then one entry a line, sorted by key:
 //   bool KEY true|false
@@ -10,6 +12,7 @@
 // Keys are made of A-Z a-z 0-9 _ . - only; blank lines and lines starting with # are ignored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -39,8 +42,12 @@ class SettingsStore {
   // Whether `key` can be stored; set calls with any other key are refused with a log line.
   static bool isValidKey(std::string_view key);
 
+  // Far more than any real settings file holds; a larger one is treated as damaged.
+  static constexpr size_t kMaxFileSize = 256 * 1024;
+
  private:
   void load();
+  void setAside(const std::string& error);
 
   std::filesystem::path file_;
   std::map<std::string, Value> values_;

@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Lets the driver's monkey play the real game and checks what it reports.
+
+The run fails on a crash or sanitizer report (a non-zero exit), on anything the game left alive
+after the closing restart (leaked > 0), on the game ending for good, and on any error line of
+the engine (`assets:`, `scene:`, `director:`, `settings:`) on standard error.
+
+usage: monkey_test.py --exe GUMDROP --assets DIR [--events N] [--seed S] [--size WxH]
+                      [--expect-scenes A,B,...]
+"""
+
+import argparse
+import json
+import subprocess
+import sys
+import tempfile
+
+ERROR_PREFIXES = ("assets:", "scene:", "director:", "settings:")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--assets", required=True)
+    parser.add_argument("--events", type=int, default=20000)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--size", default="320x480")
+    parser.add_argument("--expect-scenes", default="")
+    args = parser.parse_args()
+
+    with tempfile.TemporaryDirectory() as data:
+        run = subprocess.run(
+            [args.exe, "--headless", "--assets", args.assets, "--data", data, "--size", args.size],
+            input="monkey %d %d\n" % (args.events, args.seed), capture_output=True, text=True)
+    problems = []
+    if run.returncode != 0:
+        problems.append("exit status %d:\n%s" % (run.returncode, run.stderr[-3000:]))
+    errors = [l for l in run.stderr.splitlines() if l.startswith(ERROR_PREFIXES)]
+    if errors:
+        problems.append("engine error lines:\n  " + "\n  ".join(errors[:20]))
+    lines = [l for l in run.stdout.splitlines() if l.strip()]
+    summary = json.loads(lines[0])["monkey"] if lines else None
+    if summary is None:
+        problems.append("no summary line")
+    else:
+        if summary["events"] != args.events:
+            problems.append("played %d events, not %d" % (summary["events"], args.events))
+        if summary.get("leaked") != 0:
+            problems.append("leaked %s objects" % summary.get("leaked"))
+        if summary.get("ended"):
+            problems.append("the game ended and could not be started again")
+        missing = [s for s in args.expect_scenes.split(",") if s and s not in summary["scenes"]]
+        if missing:
+            problems.append("scenes never visited: %s" % missing)
+    print(json.dumps({"size": args.size, **(summary or {})}))
+    if problems:
+        print("FAIL: " + "\nFAIL: ".join(problems))
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
