@@ -62,15 +62,6 @@ gd::Scene* shownScene() {
 
 }  // namespace
 
-Json sceneName(const gd::Scene* scene) {
-  if (!scene) return nullptr;
-  for (const auto& child : scene->children())
-    if (*child->className()) return child->className();
-  if (*scene->className()) return scene->className();
-  if (!scene->children().empty()) return scene->children().front()->typeName();
-  return scene->typeName();
-}
-
 ScriptRunner::ScriptRunner(Host& host, std::ostream& out, std::ostream& err)
     : host_(host), out_(out), err_(err) {}
 

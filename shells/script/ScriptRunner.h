@@ -21,10 +21,6 @@ class Scene;
 
 namespace gumdrop::script {
 
-// How the `scene` query names a scene: the class of its first child layer that has one, else
-// its own class, else a type name; null for no scene.
-Json sceneName(const gd::Scene* scene);
-
 class ScriptRunner {
  public:
   ScriptRunner(Host& host, std::ostream& out, std::ostream& err);
