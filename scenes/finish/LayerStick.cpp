@@ -130,6 +130,9 @@ void LayerStick::touchEnded(gd::Touch* touch) {
 }
 
 void LayerStick::btnTappedNext(gd::Node*) {
+  // The arrow waits far off screen until a stick is chosen; a touch that reaches it there
+  // (one outside the window) has nothing to hand on.
+  if (!chosenStick) return;
   gd::audio().playEffect("itemchoose.mp3");
   gd::settings().setInt(keys::stick, chosenStick->tag());
   gd::director().replaceScene(LayerTimer::sceneWithTexture(moldTexture));

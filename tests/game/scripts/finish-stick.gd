@@ -28,6 +28,15 @@ find name=nextItem
 #> {"nodes": [{"class": "MenuItemSpriteScale", "frame": "bt_Next.png", "pos": [8000, 70]}]}
 find type=Label
 #> {"nodes": [{"text": "Choose your stick. Scroll for more!", "pos": [320, 920], "z": 0}]}
+# A touch far outside the window that lands on the parked arrow before any stick is chosen
+# hands nothing on (the game's monkey found it crashing).
+sounds
+tapnode name=nextItem
+frames 1
+scene
+#> {"scene": "LayerStick", "stack": ["LayerStick"]}
+settings
+#> {"settings": {"stick": {"$absent": true}}}
 find name=scrollHint
 #> {"nodes": [{"frame": "g-scroll.png", "pos": [320, 480], "z": 255}]}
 # Down at the top stays at the top; up beyond the end stops at 3500.
