@@ -5,11 +5,12 @@
 // its demos, each played in a child process of its own).
 //
 // Usage: scene_bench [--size WxH[,WxH...]] [--threads N[,N...]] [--demo FILE]... [--repeat N]
-//                    [--assets DIR] [--json] [--frame-hashes FILE] [FILE...]
+//                    [--assets DIR] [--json] [--frame-hashes FILE] [--frames FILE] [FILE...]
 // Defaults: every demos/*.gd of the source tree, 640x960 and 1080x1920 at one pixel per point,
 // one render thread and the default count (the hardware's threads, 2 to 8), played once each.
 // --frame-hashes writes a hash of every frame's pixels, one line a frame, so that two builds of
-// the renderer can be shown to draw the same bytes.
+// the renderer can be shown to draw the same bytes. --frames writes every frame's scene, update
+// and draw time, one line a frame, to find which frames make a percentile.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,11 +113,12 @@ struct Options {
   int repeat = 1;
   bool json = false;
   fs::path hashes;
+  fs::path frames;
 };
 
 const char kUsage[] =
     "usage: scene_bench [--size WxH[,WxH...]] [--threads N[,N...]] [--demo FILE]... [--repeat N]\n"
-    "                   [--assets DIR] [--json] [--frame-hashes FILE] [FILE...]\n";
+    "                   [--assets DIR] [--json] [--frame-hashes FILE] [--frames FILE] [FILE...]\n";
 
 std::vector<std::string> splitCommas(const std::string& s) {
   std::vector<std::string> parts;
@@ -165,6 +167,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.assets = argv[++i];
     } else if (arg == "--frame-hashes" && hasValue) {
       o.hashes = fs::absolute(argv[++i]);
+    } else if (arg == "--frames" && hasValue) {
+      o.frames = fs::absolute(argv[++i]);
     } else if (arg == "--json") {
       o.json = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -243,8 +247,11 @@ bool playDemo(const Options& o, const fs::path& demo, const fs::path& data, Run&
   }
   close(fds[1]);
   std::FILE* in = fdopen(fds[0], "r");
+  std::FILE* frames = o.frames.empty() ? nullptr : std::fopen(o.frames.c_str(), "a");
   char line[512];
   while (std::fgets(line, sizeof line, in)) {
+    if (frames)
+      std::fprintf(frames, "%dx%d\t%d\t%s\t%s", run.width, run.height, run.threads, demo.filename().c_str(), line);
     char* tab = std::strchr(line, '\t');
     if (!tab) continue;
     *tab = 0;
@@ -257,6 +264,7 @@ bool playDemo(const Options& o, const fs::path& demo, const fs::path& data, Run&
     it->second.frame.push_back(update + draw);
   }
   std::fclose(in);
+  if (frames) std::fclose(frames);
   int status = 0;
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child) {
@@ -288,11 +296,12 @@ void printText(const Run& run, const std::vector<fs::path>& demos) {
 int main(int argc, char** argv) {
   Options o;
   if (!parse(argc, argv, o)) return 2;
-  if (!o.hashes.empty()) {
+  for (const fs::path& file : {o.hashes, o.frames}) {
+    if (file.empty()) continue;
     // Every run and demo appends its frames to the one file.
-    std::FILE* f = std::fopen(o.hashes.c_str(), "w");
+    std::FILE* f = std::fopen(file.c_str(), "w");
     if (!f) {
-      std::fprintf(stderr, "scene_bench: cannot write %s\n", o.hashes.c_str());
+      std::fprintf(stderr, "scene_bench: cannot write %s\n", file.c_str());
       return 2;
     }
     std::fclose(f);
