@@ -1,6 +1,7 @@
 // Draws two representative game frames (640 x 960 and 1080 x 1920 pixels) with our renderer,
 // with pixman and with SDL2's software renderer, and prints the median frame times:
 //   frame=<a|b> peer=<pixman|sdl2> ours_ms=<median> peer_ms=<median> ratio=<peer_ms/ours_ms>
+//     full_ms=<median> full_ratio=<peer_ms/full_ms>
 //     mean_diff=<mean difference per channel from ours> off8=<% of pixels off by more than 8>
 // plus, per frame, nanoseconds per drawn pixel and our time on several threads.
 // Every contender does the same work: a tinted sprite is drawn from a copy of its picture tinted
@@ -11,8 +12,10 @@
 // (DIR receives the frames as PNG; --ours-only skips the peers, for profiling; --no-tint draws
 // every sprite untinted, opacity kept; --breakdown also times each kind of sprite on its own;
 // --no-shortcuts draws every quad of ours through the general path, which gives the same bytes.)
-// Ours draws each frame as the director does, a clear and then the draw list, so a background
-// that stays the same is copied back from the last frame; the peers only draw the list.
+// Ours draws each frame as the director does, a clear and then the draw list, with the sprites
+// moving by a quarter pixel from frame to frame over a background that stays, so that it redraws
+// only around the sprites (ours_ms); full_ms is ours drawing every pixel of every frame. The
+// peers draw the whole list every time.
 #include <SDL.h>
 #include <pixman.h>
 
@@ -277,32 +280,43 @@ std::vector<double> timeRuns(int runs, const std::vector<std::function<void()>>&
   return medians;
 }
 
-// As the director draws a frame: a clear, then the draw list. A part drawn for --breakdown
-// goes over the finished frame without a clear.
-void drawOurs(gd::Renderer& r, const Scene& s, Image& fb, bool clear = true) {
-  // Only this renderer writes fb, as only the director's renderer writes the frame buffer.
-  r.beginFrame(fb, 1, true);
-  if (clear) r.clear({0, 0, 0, 1});
-  size_t drawn = 0;
+// How ours draws a frame.
+enum class Draw {
+  // As the director draws: a clear, then the draw list, on a frame buffer that only this
+  // renderer writes, so that it redraws only where the frame differs from the last one.
+  Kept,
+  // The same, told that the frame buffer was not kept: every pixel is drawn.
+  Full,
+  // The draw list alone over the finished frame (the parts of --breakdown).
+  ListOnly,
+};
+
+// `shift` moves every sprite but the background by that many pixels to the right: timed frames
+// alternate between two such positions, as a game screen whose sprites move over a background
+// that stays.
+void drawOurs(gd::Renderer& r, const Scene& s, Image& fb, Draw how = Draw::Kept, float shift = 0) {
+  r.beginFrame(fb, 1, how == Draw::Kept);
+  if (how != Draw::ListOnly) r.clear({0, 0, 0, 1});
+  bool first = true;
   for (const Sprite& sp : s.sprites) {
-    if (clear && drawn++ == 1) {
-      // The frame is the same every time, so the renderer would copy all of it back as a still
-      // start; a render target drawn after the background ends the still run there, as in a
-      // game screen whose sprites move, and the sprites are drawn as the peers draw them.
-      static Image scratch(1, 1);
-      r.pushTarget(scratch, true, 1);
-      r.popTarget();
-    }
     const Image& img = *s.images[size_t(sp.image)];
     gd::Quad q;
     q.image = &img;
     q.texels = gd::Rect(0, 0, float(img.width()), float(img.height()));
     q.texelToTarget = spriteTransform(s, sp);
+    if (!first && how != Draw::ListOnly) q.texelToTarget = gd::Affine::translation(shift, 0) * q.texelToTarget;
+    first = false;
     q.color = sp.tint;
     q.blend = sp.additive ? gd::BlendFunc::additive() : gd::BlendFunc::premultiplied();
     r.drawQuad(q);
   }
   r.endFrame();
+}
+
+// A contender drawing ours frame after frame, the sprites a quarter pixel to the right in every
+// other frame.
+std::function<void()> moving(gd::Renderer& r, const Scene& s, Image& fb, Draw how) {
+  return [&r, &s, &fb, how, n = 0]() mutable { drawOurs(r, s, fb, how, (n++ & 1) ? 0.25f : 0.0f); };
 }
 
 struct PixmanPeer {
@@ -434,7 +448,7 @@ void breakdown(const char* frame, const Scene& scene, gd::Renderer& ours, Image&
     if (part.sprites.empty()) continue;
     PixmanPeer pixman(part, peerFb);
     SdlPeer sdl(part, sdlFb);
-    std::vector<std::function<void()>> contenders{[&] { drawOurs(ours, part, fb, false); },
+    std::vector<std::function<void()>> contenders{[&] { drawOurs(ours, part, fb, Draw::ListOnly); },
                                                   [&] { pixman.draw(part); }};
     if (sdl.renderer) contenders.push_back([&] { sdl.draw(part); });
     std::vector<double> ms = timeRuns(runs, contenders);
@@ -514,14 +528,23 @@ int main(int argc, char** argv) {
     ours.setFastPaths(shortcuts);
     banded.setFastPaths(shortcuts);
     Image bandedFb(f.w, f.h), sdlFb(f.w, f.h);
-    std::vector<std::function<void()>> contenders{[&] { drawOurs(ours, scene, fb); }};
-    if (!oursOnly) contenders.push_back([&] { drawOurs(banded, scene, bandedFb); });
+    gd::Renderer whole;
+    whole.setSimdLevel(simd);
+    whole.setFastPaths(shortcuts);
+    Image wholeFb(f.w, f.h);
+    std::vector<std::function<void()>> contenders{moving(ours, scene, fb, Draw::Kept),
+                                                  moving(whole, scene, wholeFb, Draw::Full)};
+    if (!oursOnly) contenders.push_back(moving(banded, scene, bandedFb, Draw::Kept));
     PixmanPeer pixman(scene, peerFb);
     SdlPeer sdl(scene, sdlFb);
     if (!oursOnly) contenders.push_back([&] { pixman.draw(scene); });
     if (!oursOnly && sdl.renderer) contenders.push_back([&] { sdl.draw(scene); });
     std::vector<double> ms = timeRuns(runs, contenders);
-    double oursMs = ms[0];
+    // The frames compared are drawn where the peers draw the sprites.
+    drawOurs(ours, scene, fb);
+    drawOurs(banded, scene, bandedFb);
+    drawOurs(whole, scene, wholeFb, Draw::Full);
+    double oursMs = ms[0], wholeMs = ms[1];
     if (!dump.empty()) {
       gd::writePNG(fb, dump + "/frame_" + f.name + "_ours.png");
       if (!oursOnly) {
@@ -530,26 +553,29 @@ int main(int argc, char** argv) {
       }
     }
     if (oursOnly) {
-      std::printf("frame=%s ours_ms=%.3f ns_per_pixel=%.3f\n", f.name, oursMs,
-                  oursMs * 1e6 / scene.drawnPixels);
+      std::printf("frame=%s ours_ms=%.3f full_ms=%.3f ns_per_pixel=%.3f\n", f.name, oursMs, wholeMs,
+                  wholeMs * 1e6 / scene.drawnPixels);
       if (withBreakdown) breakdown(f.name, scene, ours, fb, peerFb, sdlFb, runs);
       continue;
     }
     Closeness pc = closeness(fb, peerFb);
-    std::printf("frame=%s peer=pixman ours_ms=%.3f peer_ms=%.3f ratio=%.2f mean_diff=%.2f off8=%.2f%%\n",
-                f.name, oursMs, ms[2], ms[2] / oursMs, pc.meanDiff, pc.off8);
+    std::printf("frame=%s peer=pixman ours_ms=%.3f peer_ms=%.3f ratio=%.2f full_ms=%.3f full_ratio=%.2f "
+                "mean_diff=%.2f off8=%.2f%%\n",
+                f.name, oursMs, ms[3], ms[3] / oursMs, wholeMs, ms[3] / wholeMs, pc.meanDiff, pc.off8);
     if (sdl.renderer) {
       Closeness sc = closeness(fb, sdlFb);
-      std::printf("frame=%s peer=sdl2 ours_ms=%.3f peer_ms=%.3f ratio=%.2f mean_diff=%.2f off8=%.2f%%\n",
-                  f.name, oursMs, ms[3], ms[3] / oursMs, sc.meanDiff, sc.off8);
+      std::printf("frame=%s peer=sdl2 ours_ms=%.3f peer_ms=%.3f ratio=%.2f full_ms=%.3f full_ratio=%.2f "
+                  "mean_diff=%.2f off8=%.2f%%\n",
+                  f.name, oursMs, ms[4], ms[4] / oursMs, wholeMs, ms[4] / wholeMs, sc.meanDiff, sc.off8);
     } else {
       std::printf("frame=%s peer=sdl2 unavailable: %s\n", f.name, SDL_GetError());
     }
-    std::printf("frame=%s ns_per_pixel=%.3f drawn_pixels=%.0f\n", f.name, oursMs * 1e6 / scene.drawnPixels,
+    std::printf("frame=%s full_ns_per_pixel=%.3f drawn_pixels=%.0f\n", f.name, wholeMs * 1e6 / scene.drawnPixels,
                 scene.drawnPixels);
-    bool same = std::equal(fb.data(), fb.data() + size_t(f.w) * f.h, bandedFb.data());
-    std::printf("frame=%s threads=%d ours_ms=%.3f speedup=%.2f same_bytes=%s\n", f.name, threads, ms[1],
-                oursMs / ms[1], same ? "yes" : "no");
+    bool same = std::equal(fb.data(), fb.data() + size_t(f.w) * f.h, bandedFb.data()) &&
+                std::equal(fb.data(), fb.data() + size_t(f.w) * f.h, wholeFb.data());
+    std::printf("frame=%s threads=%d ours_ms=%.3f speedup=%.2f same_bytes=%s\n", f.name, threads, ms[2],
+                oursMs / ms[2], same ? "yes" : "no");
     if (withBreakdown) breakdown(f.name, scene, ours, fb, peerFb, sdlFb, runs);
   }
   return 0;

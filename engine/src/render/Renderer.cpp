@@ -191,18 +191,19 @@ void blendSpan(const DrawCmd& c, const raster::Kernels& k, const uint32_t* src, 
   }
 }
 
-// Texels of an exact copy for columns [xs, xe) of a row, or false when they would leave the
-// region (the filtered path clamps instead).
-bool copySpan(const DrawCmd& c, const raster::Kernels& k, int y, int xs, int xe, uint32_t* dstRow,
-              uint32_t* scratch) {
+// Texels of an exact copy for columns [from, to) of a row whose span is [xs, xe), or false when
+// the span's texels would leave the region (the filtered path clamps instead). The whole span
+// decides, so that a pixel takes the same path however the span is cut.
+bool copySpan(const DrawCmd& c, const raster::Kernels& k, int y, int xs, int xe, int from, int to,
+              uint32_t* dstRow, uint32_t* scratch) {
   const raster::Sampler& s = c.sampler;
   int row = c.copyDirY * y + c.copyOffY;
   int first = c.copyDirX * xs + c.copyOffX, last = c.copyDirX * (xe - 1) + c.copyOffX;
   if (row < s.top || row > s.bottom || std::min(first, last) < s.left || std::max(first, last) > s.right)
     return false;
   const uint32_t* srcRow = s.texels + std::ptrdiff_t(row) * s.stride;
-  for (int x = xs; x < xe; x += raster::kChunk) {
-    int n = std::min(raster::kChunk, xe - x);
+  for (int x = from; x < to; x += raster::kChunk) {
+    int n = std::min(raster::kChunk, to - x);
     int col = c.copyDirX * x + c.copyOffX;
     const uint32_t* src = srcRow + col;
     if (c.copyDirX < 0) {
@@ -248,6 +249,11 @@ struct SpanStart {
 inline SpanStart spanStart(const DrawCmd& c, int y, int xs) {
   double px = xs + 0.5, yc = y + 0.5;
   return {xs, toFixed(c.ia * px + c.ic * yc + c.itx - 0.5), toFixed(c.ib * px + c.id * yc + c.ity - 0.5)};
+}
+
+// A fixed-point coordinate `steps` pixels on, wrapping as the kernels' stepping does.
+inline int32_t stepped(int32_t t, int steps, int32_t step) {
+  return int32_t(uint32_t(t) + uint32_t(steps) * uint32_t(step));
 }
 
 void filterSpan(const DrawCmd& c, const raster::Kernels& k, SpanStart start, int from, int to,
@@ -394,13 +400,27 @@ bool turnedHolds(const DrawCmd& c, SeparableRows& sr, SpanStart start, bool& tur
   return col >= sr.turnedFirst && col + 1 <= sr.turnedLast;
 }
 
-void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::Kernels& k) {
+// A target's pixels, taken once on the drawing thread so that the bands write them directly.
+struct Surface {
+  uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  uint32_t* row(int y) const { return pixels + std::ptrdiff_t(y) * width; }
+  ClipBox whole() const { return {0, 0, width, height}; }
+};
+
+Surface surfaceOf(Image& image) { return {image.data(), image.width(), image.height()}; }
+
+// Draws the quad's pixels in rows [yBegin, yEnd) inside `window`. Spans and texel coordinates
+// come from the quad alone, so a pixel gets the same bytes whatever band or window draws it.
+void drawRows(const DrawCmd& c, const Surface& dst, int yBegin, int yEnd, const raster::Kernels& k,
+              const ClipBox& window) {
   uint32_t scratch[raster::kChunk + 8];
-  int y0 = std::max(yBegin, c.y0), y1 = std::min(yEnd, c.y1);
+  int y0 = std::max({yBegin, c.y0, window.y0}), y1 = std::min({yEnd, c.y1, window.y1});
   if (c.clearFirst) {
-    // Every row of the band gets the clear, those the quad misses included.
+    // Every row of the band gets the clear, those the quad misses included (the window is the
+    // whole target then).
     y0 = std::max(yBegin, 0);
-    y1 = std::min(yEnd, dst.height());
+    y1 = std::min(yEnd, dst.height);
   }
   SeparableRows& sr = separableRows;
   if (c.separable || c.transposed) sr.reset();
@@ -411,7 +431,7 @@ void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::
   for (int y = y0; y < y1; ++y) {
     uint32_t* dstRow = dst.row(y);
     if (c.clearFirst) {
-      k.fill(dstRow, dst.width(), c.clearPixel);
+      k.fill(dstRow, dst.width, c.clearPixel);
       if (y < c.y0 || y >= c.y1) continue;
     }
     // Straight side edges give every row the same span.
@@ -419,16 +439,18 @@ void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::
       spanKnown = rowSpan(c, y, &xs, &xe);
       if (!spanKnown) continue;
     }
-    if (c.copy && copySpan(c, k, y, xs, xe, dstRow, scratch)) continue;
+    int from = std::max(xs, window.x0), to = std::min(xe, window.x1);
+    if (from >= to) continue;
+    if (c.copy && copySpan(c, k, y, xs, xe, from, to, dstRow, scratch)) continue;
     SpanStart start = spanStart(c, y, xs);
     if (c.separable) {
-      sr.span(c, k, lines, start.u, c.du, axisU(c.sampler), start.v, axisV(c.sampler), xs, xe, dstRow,
-              scratch);
+      sr.span(c, k, lines, stepped(start.u, from - xs, c.du), c.du, axisU(c.sampler), start.v, axisV(c.sampler),
+              from, to, dstRow, scratch);
     } else if (c.transposed && turnedHolds(c, sr, start, turned, lines, y, y1, xs, xe)) {
-      sr.span(c, k, lines, start.v, c.dv, axisV(c.sampler), start.u, axisU(c.sampler), xs, xe, dstRow,
-              scratch);
+      sr.span(c, k, lines, stepped(start.v, from - xs, c.dv), c.dv, axisV(c.sampler), start.u, axisU(c.sampler),
+              from, to, dstRow, scratch);
     } else {
-      filterSpan(c, k, start, xs, xe, dstRow, scratch);
+      filterSpan(c, k, start, from, to, dstRow, scratch);
     }
   }
 }
@@ -436,7 +458,7 @@ void drawRows(const DrawCmd& c, Image& dst, int yBegin, int yEnd, const raster::
 struct BandJob {
   const DrawCmd* cmds;
   size_t count;
-  Image* target;
+  Surface target;
   const raster::Kernels* kernels;
 };
 
@@ -447,201 +469,221 @@ constexpr int kStripRows = 16;
 void drawBand(void* context, int band, int bands) {
   const BandJob& job = *static_cast<const BandJob*>(context);
   int period = kStripRows * bands;
+  ClipBox whole = job.target.whole();
   for (size_t i = 0; i < job.count; ++i) {
     const DrawCmd& c = job.cmds[i];
-    int first = c.clearFirst ? 0 : c.y0, end = c.clearFirst ? job.target->height() : c.y1;
+    if (bands == 1) {
+      drawRows(c, job.target, 0, job.target.height, *job.kernels, whole);
+      continue;
+    }
+    int first = c.clearFirst ? 0 : c.y0, end = c.clearFirst ? job.target.height : c.y1;
     int start = first - first % period + band * kStripRows;
-    for (int y = start; y < end; y += period) drawRows(c, *job.target, y, y + kStripRows, *job.kernels);
+    for (int y = start; y < end; y += period) drawRows(c, job.target, y, y + kStripRows, *job.kernels, whole);
   }
 }
 
 struct FillJob {
-  Image* target;
+  Surface target;
   uint32_t pixel;
   const raster::Kernels* kernels;
 };
 
 void fillBand(void* context, int band, int bands) {
   const FillJob& job = *static_cast<const FillJob*>(context);
-  int h = job.target->height();
+  int h = job.target.height;
   int yBegin = int(int64_t(h) * band / bands), yEnd = int(int64_t(h) * (band + 1) / bands);
-  for (int y = yBegin; y < yEnd; ++y) job.kernels->fill(job.target->row(y), job.target->width(), job.pixel);
+  for (int y = yBegin; y < yEnd; ++y) job.kernels->fill(job.target.row(y), job.target.width, job.pixel);
 }
 
-// The frame buffer as a clear and the first quads drawn after it left it, with what they were
-// drawn from. When the next frame starts with the same clear and the same quads of the same
-// texels (a still background and whatever stands still on it), copying the frame back gives the
-// same bytes at a fraction of the cost of drawing them again.
-struct StillStart {
-  // One quad of the last frames, in drawing order from the clear.
-  struct Record {
-    Quad quad;
-    ClipBox clip{};
-    raster::Sampler region;        // the texels its pixels can reach
-    std::vector<uint32_t> texels;  // and their values, once the same quad came twice
-    bool copied = false;
-    int64_t area = 0;
-    ClipBox box{};  // the pixels it may draw
-  };
-  // Quads put off while they match the kept frame's: drawn after all when a later one differs.
-  struct Pending {
-    Quad quad;
-    ClipBox clip;
-    Ref<const Image> hold;
-  };
-  static constexpr size_t kMaxRecords = 64;
+// A quad drawn on the frame buffer, as the next frame's quads are compared with it: what it was
+// drawn from (the image by address and version, never dereferenced) and where it may draw.
+struct FrameQuad {
+  Quad quad;
+  ClipBox clip{};
+  uint64_t version = 0;
+  uint64_t hash = 0;
+  ClipBox box{};
+  Edge edges[4];
+  int edgeCount = 0;
 
-  Image* target = nullptr;
-  int width = 0, height = 0;
-  uint32_t clearPixel = 0;
-  std::vector<Record> records;
-  // `frame` holds the target as the clear and records [0, kept) left it.
-  size_t kept = 0;
-  std::vector<uint32_t> frame;
-
-  // This frame: quads since the clear are compared with the records while `tracking`, and have
-  // all matched them while `open`.
-  bool tracking = false, open = false;
-  size_t at = 0;
-  int64_t matchedArea = 0;
-  std::vector<Pending> pending;
-
-  // `drawnOver` holds the boxes of what was drawn on the target since `frame` was copied from or
-  // to it, unless `overflow` (more boxes than are worth copying one by one). While `mendable`,
-  // the target holds `frame` outside them; while `restored`, it holds `frame` as copied back
-  // this frame outside them, so the frame a longer run of still quads leaves can be kept by
-  // copying only those boxes.
-  static constexpr size_t kMaxBoxes = 256;
-  bool mendable = false, restored = false, overflow = false;
-  std::vector<ClipBox> drawnOver;
-
-  void drewOn(const Image& dst, const DrawCmd& cmd) {
-    if (&dst != target || overflow) return;
-    if (drawnOver.size() == kMaxBoxes) {
-      overflow = true;
-      return;
-    }
-    drawnOver.push_back({cmd.x0, cmd.y0, cmd.x1, cmd.y1});
-  }
-  void synced() {
-    drawnOver.clear();
-    overflow = false;
+  FrameQuad() = default;
+  FrameQuad(const Quad& q, const ClipBox& c, const DrawCmd& cmd)
+      : quad(q), clip(c), version(q.image->version()), box{cmd.x0, cmd.y0, cmd.x1, cmd.y1},
+        edgeCount(cmd.edgeCount) {
+    std::copy(cmd.edges, cmd.edges + 4, edges);
+    quad.image = q.image;
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](const void* p, size_t n) {
+      const unsigned char* b = static_cast<const unsigned char*>(p);
+      for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    const Affine& m = q.texelToTarget;
+    float fields[] = {q.texels.origin.x, q.texels.origin.y, q.texels.size.width, q.texels.size.height,
+                      m.a, m.b, m.c, m.d, m.tx, m.ty};
+    int ints[] = {c.x0, c.y0, c.x1, c.y1, int(q.blend.src), int(q.blend.dst)};
+    uintptr_t image = reinterpret_cast<uintptr_t>(q.image);
+    mix(&image, sizeof image);
+    mix(&version, sizeof version);
+    mix(fields, sizeof fields);
+    mix(ints, sizeof ints);
+    mix(&q.color, sizeof q.color);
+    hash = h;
   }
 
-  // Copies the boxes from one frame-sized block of pixels to the other; boxes overlapping on a
-  // row are copied as one span, so no pixel is copied twice.
-  void copyBoxes(const std::vector<ClipBox>& boxes, const uint32_t* from, uint32_t* to) const {
-    int yBegin = height, yEnd = 0;
-    for (const ClipBox& box : boxes) {
-      yBegin = std::min(yBegin, box.y0);
-      yEnd = std::max(yEnd, box.y1);
-    }
-    std::vector<std::pair<int, int>> spans;
-    size_t w = size_t(width);
-    for (int y = yBegin; y < yEnd; ++y) {
-      spans.clear();
-      for (const ClipBox& box : boxes)
-        if (y >= box.y0 && y < box.y1) spans.push_back({box.x0, box.x1});
-      std::sort(spans.begin(), spans.end());
-      for (size_t i = 0; i < spans.size();) {
-        int x0 = spans[i].first, x1 = spans[i].second;
-        for (++i; i < spans.size() && spans[i].first <= x1; ++i) x1 = std::max(x1, spans[i].second);
-        size_t at = size_t(y) * w + size_t(x0);
-        std::memcpy(to + at, from + at, size_t(x1 - x0) * sizeof(uint32_t));
-      }
-    }
-  }
-  void overwritten(const Image& dst) {
-    if (&dst == target) mendable = restored = false;
-  }
-
-  static bool sameQuad(const Quad& a, const Quad& b) {
-    const Affine &m = a.texelToTarget, &n = b.texelToTarget;
-    return a.image == b.image && a.texels == b.texels && a.color == b.color && a.blend == b.blend &&
-           m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty;
-  }
-  static bool sameClip(const ClipBox& a, const ClipBox& b) {
-    return a.x0 == b.x0 && a.x1 == b.x1 && a.y0 == b.y0 && a.y1 == b.y1;
-  }
-
-  // The part of the sampled region the quad's pixels can reach: the texel coordinates of the
-  // corners of its box of pixel centres, two texels wider each way for the fixed-point steps.
-  static raster::Sampler reachable(const DrawCmd& c) {
-    raster::Sampler s = c.sampler;
-    double umin = 1e300, umax = -1e300, vmin = 1e300, vmax = -1e300;
-    for (double px : {c.x0 + 0.5, c.x1 - 0.5})
-      for (double py : {c.y0 + 0.5, c.y1 - 0.5}) {
-        double u = c.ia * px + c.ic * py + c.itx - 0.5, v = c.ib * px + c.id * py + c.ity - 0.5;
-        umin = std::min(umin, u);
-        umax = std::max(umax, u);
-        vmin = std::min(vmin, v);
-        vmax = std::max(vmax, v);
-      }
-    auto clampTo = [](double t, int lo, int hi) { return int(std::clamp(t, double(lo), double(hi))); };
-    s.left = clampTo(std::floor(umin) - 2, c.sampler.left, c.sampler.right);
-    s.right = clampTo(std::floor(umax) + 3, c.sampler.left, c.sampler.right);
-    s.top = clampTo(std::floor(vmin) - 2, c.sampler.top, c.sampler.bottom);
-    s.bottom = clampTo(std::floor(vmax) + 3, c.sampler.top, c.sampler.bottom);
-    return s;
-  }
-
-  // The texels of a region, row after row.
-  static void regionTexels(const raster::Sampler& s, std::vector<uint32_t>& out) {
-    size_t w = size_t(s.right - s.left + 1);
-    out.resize(w * size_t(s.bottom - s.top + 1));
-    for (int y = s.top; y <= s.bottom; ++y)
-      std::memcpy(out.data() + size_t(y - s.top) * w, s.texels + std::ptrdiff_t(y) * s.stride + s.left,
-                  w * sizeof(uint32_t));
-  }
-
-  static bool sameTexels(const Record& r, const raster::Sampler& s) {
-    const raster::Sampler& k = r.region;
-    if (!r.copied || s.left != k.left || s.right != k.right || s.top != k.top || s.bottom != k.bottom)
-      return false;
-    size_t w = size_t(s.right - s.left + 1);
-    for (int y = s.top; y <= s.bottom; ++y)
-      if (std::memcmp(r.texels.data() + size_t(y - s.top) * w,
-                      s.texels + std::ptrdiff_t(y) * s.stride + s.left, w * sizeof(uint32_t)) != 0)
-        return false;
-    return true;
-  }
-
-  // Notes quad `at` of this frame in the records, once the frame stopped matching them; `stale`
-  // says that its texels differ from the record's.
-  void note(const Quad& q, const ClipBox& clip, const DrawCmd& cmd, bool sameParams, bool stale) {
-    if (at >= kMaxRecords) {
-      tracking = false;
-      return;
-    }
-    if (at >= records.size()) records.emplace_back();
-    Record& r = records[at];
-    if (sameParams) {
-      // The same quad twice running: its texels are kept to compare the next frame's with.
-      if (stale || !r.copied) {
-        r.region = reachable(cmd);
-        regionTexels(r.region, r.texels);
-        r.copied = true;
-      }
-    } else {
-      r.quad = q;
-      r.clip = clip;
-      r.copied = false;
-      r.area = int64_t(cmd.x1 - cmd.x0) * (cmd.y1 - cmd.y0);
-      r.box = {cmd.x0, cmd.y0, cmd.x1, cmd.y1};
-    }
-    ++at;
+  bool operator==(const FrameQuad& o) const {
+    const Affine &m = quad.texelToTarget, &n = o.quad.texelToTarget;
+    return hash == o.hash && version == o.version && quad.image == o.quad.image && quad.texels == o.quad.texels &&
+           quad.color == o.quad.color && quad.blend == o.quad.blend && m.a == n.a && m.b == n.b && m.c == n.c &&
+           m.d == n.d && m.tx == n.tx && m.ty == n.ty && clip.x0 == o.clip.x0 && clip.y0 == o.clip.y0 &&
+           clip.x1 == o.clip.x1 && clip.y1 == o.clip.y1;
   }
 };
-struct CopyJob {
-  const uint32_t* from;
-  Image* to;
+
+// Where a frame can differ from the last one, in square tiles of the frame buffer.
+struct DamageGrid {
+  static constexpr int kTile = 32;
+  int width = 0, height = 0, cols = 0, rows = 0;
+  std::vector<uint8_t> marked;
+
+  void reset(int w, int h) {
+    width = w;
+    height = h;
+    cols = (w + kTile - 1) / kTile;
+    rows = (h + kTile - 1) / kTile;
+    marked.assign(size_t(cols) * size_t(rows), 0);
+  }
+
+  // The tiles a quad's pixels can reach: per row of tiles, the quad's extent across it.
+  void mark(const FrameQuad& q) {
+    const ClipBox& b = q.box;
+    if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
+    for (int r = b.y0 / kTile; r <= (b.y1 - 1) / kTile && r < rows; ++r) {
+      double yc0 = std::max(b.y0, r * kTile) + 0.5, yc1 = std::min(b.y1, (r + 1) * kTile) - 0.5;
+      double xmin = 1e300, xmax = -1e300;
+      for (int e = 0; e < q.edgeCount; ++e) {
+        const Edge& edge = q.edges[e];
+        if (edge.yb < yc0 || edge.ya > yc1) continue;
+        for (double y : {std::max(edge.ya, yc0), std::min(edge.yb, yc1)}) {
+          double x = edge.xa + (y - edge.ya) * edge.slope;
+          xmin = std::min(xmin, x);
+          xmax = std::max(xmax, x);
+        }
+      }
+      if (!(xmin <= xmax)) continue;
+      int x0 = int(std::clamp(std::floor(xmin - 0.5) - 1, double(b.x0), double(b.x1)));
+      int x1 = int(std::clamp(std::ceil(xmax + 0.5) + 1, double(b.x0), double(b.x1)));
+      if (x0 >= x1) continue;
+      std::fill(marked.begin() + r * cols + x0 / kTile, marked.begin() + r * cols + (x1 - 1) / kTile + 1, 1);
+    }
+  }
+
+  int64_t area() const {
+    int64_t total = 0;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c)
+        if (marked[size_t(r * cols + c)])
+          total += int64_t(std::min(kTile, width - c * kTile)) * std::min(kTile, height - r * kTile);
+    return total;
+  }
+
+  // The marked tiles as boxes that do not overlap: runs along each row of tiles, with the same
+  // run on the rows below it joined.
+  void boxes(std::vector<ClipBox>& out) const {
+    out.clear();
+    std::vector<size_t> open, next;
+    for (int r = 0; r < rows; ++r) {
+      next.clear();
+      for (int c = 0; c < cols;) {
+        if (!marked[size_t(r * cols + c)]) {
+          ++c;
+          continue;
+        }
+        int end = c;
+        while (end < cols && marked[size_t(r * cols + end)]) ++end;
+        ClipBox box{c * kTile, r * kTile, std::min(width, end * kTile), std::min(height, (r + 1) * kTile)};
+        size_t joined = out.size();
+        for (size_t i : open)
+          if (out[i].x0 == box.x0 && out[i].x1 == box.x1) joined = i;
+        if (joined < out.size()) {
+          out[joined].y1 = box.y1;
+        } else {
+          out.push_back(box);
+        }
+        next.push_back(joined);
+        c = end;
+      }
+      open.swap(next);
+    }
+  }
 };
 
-void copyBand(void* context, int band, int bands) {
-  const CopyJob& job = *static_cast<const CopyJob*>(context);
-  size_t n = size_t(job.to->width()) * job.to->height();
-  size_t begin = n * size_t(band) / size_t(bands), end = n * size_t(band + 1) / size_t(bands);
-  std::memcpy(job.to->data() + begin, job.from + begin, (end - begin) * sizeof(uint32_t));
+// Marks the quads of `last` and `now` that have no equal in the other list, kept in order: a
+// pixel outside their tiles is covered by equal quads in the same order in both frames, so it
+// keeps its bytes.
+void markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad>& now, DamageGrid& grid) {
+  size_t n = last.size(), m = now.size(), head = 0, tail = 0;
+  while (head < n && head < m && last[head] == now[head]) ++head;
+  while (tail < n - head && tail < m - head && last[n - 1 - tail] == now[m - 1 - tail]) ++tail;
+  size_t a = n - head - tail, b = m - head - tail;
+  std::vector<uint8_t> kept0(a, 0), kept1(b, 0);
+  // The longest common subsequence of what lies between, unless that table would be large.
+  if (a && b && a * b <= (1u << 16)) {
+    std::vector<uint16_t> len((a + 1) * (b + 1), 0);
+    auto at = [&](size_t i, size_t j) -> uint16_t& { return len[i * (b + 1) + j]; };
+    for (size_t i = a; i-- > 0;)
+      for (size_t j = b; j-- > 0;)
+        at(i, j) = last[head + i] == now[head + j] ? uint16_t(at(i + 1, j + 1) + 1)
+                                                   : std::max(at(i + 1, j), at(i, j + 1));
+    for (size_t i = 0, j = 0; i < a && j < b;) {
+      if (last[head + i] == now[head + j]) {
+        kept0[i++] = kept1[j++] = 1;
+      } else if (at(i + 1, j) >= at(i, j + 1)) {
+        ++i;
+      } else {
+        ++j;
+      }
+    }
+  }
+  for (size_t i = 0; i < a; ++i)
+    if (!kept0[i]) grid.mark(last[head + i]);
+  for (size_t j = 0; j < b; ++j)
+    if (!kept1[j]) grid.mark(now[head + j]);
+}
+
+// Redraws boxes of the frame buffer: each gets the clear, then every quad over it, in order.
+struct DamageJob {
+  const DrawCmd* cmds;
+  size_t count;
+  const ClipBox* boxes;
+  size_t boxCount;
+  Surface target;
+  uint32_t clearPixel;
+  const raster::Kernels* kernels;
+};
+
+void redrawBox(const DamageJob& job, const ClipBox& w) {
+  for (int y = w.y0; y < w.y1; ++y) job.kernels->fill(job.target.row(y) + w.x0, w.x1 - w.x0, job.clearPixel);
+  for (size_t i = 0; i < job.count; ++i) {
+    const DrawCmd& c = job.cmds[i];
+    if (c.x1 > w.x0 && c.x0 < w.x1 && c.y1 > w.y0 && c.y0 < w.y1)
+      drawRows(c, job.target, w.y0, w.y1, *job.kernels, w);
+  }
+}
+
+void damageBand(void* context, int band, int bands) {
+  const DamageJob& job = *static_cast<const DamageJob*>(context);
+  if (bands == 1) {
+    for (size_t b = 0; b < job.boxCount; ++b) redrawBox(job, job.boxes[b]);
+    return;
+  }
+  int period = kStripRows * bands;
+  for (int y = band * kStripRows; y < job.target.height; y += period)
+    for (size_t b = 0; b < job.boxCount; ++b) {
+      ClipBox w = job.boxes[b];
+      w.y0 = std::max(w.y0, y);
+      w.y1 = std::min(w.y1, y + kStripRows);
+      if (w.y0 < w.y1) redrawBox(job, w);
+    }
 }
 
 uint8_t unitToByte(float v) {
@@ -665,175 +707,178 @@ struct Renderer::State {
   // A clear not yet filled: the next quad drawn on its target fills it row by row.
   Image* clearTarget = nullptr;
   uint32_t clearPixel = 0;
-  StillStart still;
-  // The frame buffer of this frame holds what this renderer last drew into it.
-  bool keptFrame = false;
+
+  // The frame buffer's quads since its clear. While `deferring`, they are only noted in `cmds`
+  // and drawn when the frame ends, where they differ from the last frame's; once the frame
+  // cannot wait (a render target they read is drawn, an image nobody holds by reference), they
+  // are drawn in full and the rest at once.
+  struct FrameList {
+    Image* frameBuffer = nullptr;
+    bool kept = false;
+    bool cleared = false, deferring = false;
+    uint32_t clearPixel = 0;
+    std::vector<DrawCmd> cmds;
+    std::vector<FrameQuad> quads;
+    // The last frame as it is on the frame buffer, while `lastValid`.
+    bool lastValid = false;
+    int lastWidth = 0, lastHeight = 0;
+    uint32_t lastClear = 0;
+    uint64_t lastVersion = 0;
+    std::vector<FrameQuad> last;
+    DamageGrid grid;
+    std::vector<ClipBox> boxes;
+  } frame;
 
   void flush() {
     if (queue.empty()) return;
-    BandJob job{queue.data(), queue.size(), queueTarget, kernels};
+    BandJob job{queue.data(), queue.size(), surfaceOf(*queueTarget), kernels};
     pool.run(drawBand, &job);
     queue.clear();
     queueTarget = nullptr;
   }
 
-  // Draws a quad on `dst`, or queues it for the bands.
-  void drawNow(Image& dst, const Quad& quad, const ClipBox& clip) {
-    auto takeClear = [this, &dst](DrawCmd& cmd) {
-      cmd.separable = cmd.separable && fastPaths;
-      cmd.transposed = cmd.transposed && fastPaths;
-      cmd.straight = cmd.straight && fastPaths;
-      still.drewOn(dst, cmd);
-      if (clearTarget != &dst) return;
-      still.overwritten(dst);
-      cmd.clearFirst = true;
-      cmd.clearPixel = clearPixel;
-      clearTarget = nullptr;
-    };
+  void takeClear(Image& dst, DrawCmd& cmd) {
+    cmd.separable = cmd.separable && fastPaths;
+    cmd.transposed = cmd.transposed && fastPaths;
+    cmd.straight = cmd.straight && fastPaths;
+    if (clearTarget != &dst) return;
+    cmd.clearFirst = true;
+    cmd.clearPixel = clearPixel;
+    clearTarget = nullptr;
+  }
+
+  // Draws a prepared quad on `dst`, or queues it for the bands.
+  void drawCmd(Image& dst, DrawCmd&& cmd, const Image* image) {
+    takeClear(dst, cmd);
     if (threads == 1) {
-      DrawCmd cmd;
-      if (!prepare(quad, clip, cmd)) return;
-      takeClear(cmd);
-      drawRows(cmd, dst, 0, dst.height(), *kernels);
+      drawRows(cmd, surfaceOf(dst), 0, dst.height(), *kernels, {0, 0, dst.width(), dst.height()});
       return;
     }
     if (queueTarget != &dst) flush();
-    queue.emplace_back();
-    DrawCmd& cmd = queue.back();
-    if (!prepare(quad, clip, cmd)) {
-      queue.pop_back();
+    // An image nobody owns through a reference may be gone before the queue is drawn.
+    if (image->refCount() > 0) cmd.hold = image;
+    queue.push_back(std::move(cmd));
+    queueTarget = &dst;
+    if (!queue.back().hold) flush();
+  }
+
+  void drawNow(Image& dst, const Quad& quad, const ClipBox& clip) {
+    DrawCmd cmd;
+    if (prepare(quad, clip, cmd)) drawCmd(dst, std::move(cmd), quad.image);
+  }
+
+  // The frame buffer cleared: its quads are compared with the last frame's from here on.
+  void startFrameList(Image& dst, uint32_t pixel) {
+    FrameList& f = frame;
+    if (f.cleared && !f.deferring) {
+      // Drawn in full already this frame: the rest is drawn at once too.
+      f.quads.clear();
+      clearTarget = &dst;
+      clearPixel = pixel;
+      f.clearPixel = pixel;
       return;
     }
-    takeClear(cmd);
-    queueTarget = &dst;
-    // An image nobody owns through a reference may be gone before the queue is drawn.
-    if (quad.image->refCount() > 0) {
-      cmd.hold = quad.image;
-    } else {
-      flush();
-    }
+    f.cleared = f.deferring = true;
+    f.clearPixel = pixel;
+    f.cmds.clear();
+    f.quads.clear();
   }
 
-  // A clear of the frame buffer: the quads that follow are compared with the last frames'.
-  void startStill(Image& dst, uint32_t pixel) {
-    StillStart& st = still;
-    if (st.target != &dst || st.width != dst.width() || st.height != dst.height() || st.clearPixel != pixel) {
-      st.records.clear();
-      st.kept = 0;
-      st.mendable = st.restored = false;
-      st.target = &dst;
-      st.width = dst.width();
-      st.height = dst.height();
-      st.clearPixel = pixel;
-    }
-    st.tracking = st.open = true;
-    st.at = 0;
-    st.matchedArea = 0;
-    st.pending.clear();
-    st.restored = false;
-  }
-
-  // The kept frame copied back, for the quads put off that it already holds.
-  void restoreStill(Image& dst) {
-    StillStart& st = still;
-    flush();
-    clearTarget = nullptr;
-    st.pending.clear();
-    if (st.mendable && !st.overflow) {
-      // Only what the last frame drew over the kept part needs it back.
-      st.copyBoxes(st.drawnOver, st.frame.data(), dst.data());
-    } else {
-      CopyJob job{st.frame.data(), &dst};
-      pool.run(copyBand, &job);
-    }
-    st.synced();
-    st.mendable = keptFrame;
-    st.restored = true;
-  }
-
-  // The frame stopped matching the records after `at` quads: what was put off is drawn, and
-  // the frame is kept as those quads left it when that is new and they cover much of it.
-  void closeStill() {
-    StillStart& st = still;
-    if (!st.open) return;
-    st.open = false;
-    if (st.at < st.kept) {
-      std::vector<StillStart::Pending> put;
-      put.swap(st.pending);
-      for (const StillStart::Pending& p : put) drawNow(*st.target, p.quad, p.clip);
-    }
-    st.pending.clear();
-    if (st.at == st.kept) return;
-    // The kept frame and the target now differ only where the quads since the copy drew, or
-    // where the kept quads past `at` drew.
-    bool grows = st.at > st.kept && st.restored && !st.overflow;
-    std::vector<ClipBox> shrunk;
-    for (size_t i = st.at; i < st.kept; ++i) shrunk.push_back(st.records[i].box);
-    size_t before = st.kept;
-    st.kept = 0;
-    if (st.at == 0 || st.matchedArea * 2 < int64_t(st.width) * st.height) return;
-    flush();
-    const Image& dst = *st.target;
-    if (grows) {
-      st.copyBoxes(st.drawnOver, dst.data(), st.frame.data());
-    } else if (st.at < before) {
-      st.copyBoxes(shrunk, dst.data(), st.frame.data());
-    } else {
-      st.frame.assign(dst.data(), dst.data() + size_t(dst.width()) * dst.height());
-    }
-    st.kept = st.at;
-    st.synced();
-    st.mendable = keptFrame;
-  }
-
-  // The frame stops being compared: a render target or the frame's end comes.
-  void endStill() {
-    StillStart& st = still;
-    if (!st.tracking) return;
-    closeStill();
-    st.tracking = false;
-    if (st.records.size() > st.at) st.records.resize(st.at);
-  }
-
-  // A quad on the frame buffer while its quads are compared; true when it needs no drawing now.
-  bool stillQuad(Image& dst, const Quad& quad, const ClipBox& clip) {
-    StillStart& st = still;
+  // A quad on the frame buffer after its clear.
+  void frameQuad(Image& dst, const Quad& quad, const ClipBox& clip) {
+    FrameList& f = frame;
     DrawCmd cmd;
-    if (!prepare(quad, clip, cmd)) return true;  // it draws nothing
-    bool same = st.at < st.records.size() && StillStart::sameQuad(st.records[st.at].quad, quad) &&
-                StillStart::sameClip(st.records[st.at].clip, clip);
-    if (st.open) {
-      bool match = same && StillStart::sameTexels(st.records[st.at], StillStart::reachable(cmd));
-      if (match && st.at >= st.kept) {
-        st.matchedArea += st.records[st.at].area;
-        ++st.at;
-        return false;
-      }
-      // Put off, unless its image may be gone before it would be drawn.
-      if (match && quad.image->refCount() > 0) {
-        st.matchedArea += st.records[st.at].area;
-        st.pending.push_back({quad, clip, nullptr});
-        st.pending.back().hold = quad.image;
-        if (++st.at == st.kept) restoreStill(dst);
-        return true;
-      }
-      closeStill();
-      st.note(quad, clip, cmd, same, !match);
-      return false;
+    if (!prepare(quad, clip, cmd)) return;
+    f.quads.emplace_back(quad, clip, cmd);
+    if (f.deferring && quad.image->refCount() == 0) drawInFull();
+    if (!f.deferring) {
+      drawCmd(dst, std::move(cmd), quad.image);
+      return;
     }
-    st.note(quad, clip, cmd, same, false);
-    return false;
+    takeClear(dst, cmd);
+    cmd.hold = quad.image;
+    f.cmds.push_back(std::move(cmd));
+  }
+
+  // The quads put off so far drawn over the clear, every pixel; the frame goes on drawing at once.
+  void drawInFull() {
+    FrameList& f = frame;
+    f.deferring = false;
+    Image& dst = *f.frameBuffer;
+    if (f.cmds.empty()) {
+      clearTarget = &dst;
+      clearPixel = f.clearPixel;
+      return;
+    }
+    f.cmds.front().clearFirst = true;
+    f.cmds.front().clearPixel = f.clearPixel;
+    flush();
+    BandJob job{f.cmds.data(), f.cmds.size(), surfaceOf(dst), kernels};
+    pool.run(drawBand, &job);
+    f.cmds.clear();
+  }
+
+  // A render target about to be drawn: quads put off that read it must be drawn first.
+  void targetComing(const Image& target) {
+    FrameList& f = frame;
+    if (!f.deferring) return;
+    bool read = &target == f.frameBuffer;
+    for (const DrawCmd& c : f.cmds) read = read || c.hold.get() == &target;
+    if (read) drawInFull();
+  }
+
+  // The end of the frame: what was put off is drawn where the frame differs from the last one.
+  void endFrameList() {
+    FrameList& f = frame;
+    if (!f.frameBuffer) return;
+    Image& dst = *f.frameBuffer;
+    if (f.deferring) {
+      flush();
+      bool reuse = f.kept && f.lastValid && f.lastWidth == dst.width() && f.lastHeight == dst.height() &&
+                   f.lastClear == f.clearPixel && f.lastVersion == dst.version();
+      if (reuse) {
+        f.grid.reset(dst.width(), dst.height());
+        markChanges(f.last, f.quads, f.grid);
+        // Redrawing most of the frame box by box costs more than drawing it whole.
+        reuse = f.grid.area() * 4 <= int64_t(dst.width()) * dst.height() * 3;
+      }
+      if (reuse) {
+        f.grid.boxes(f.boxes);
+        if (!f.boxes.empty()) {
+          for (DrawCmd& c : f.cmds) c.clearFirst = false;
+          DamageJob job{f.cmds.data(), f.cmds.size(), f.boxes.data(), f.boxes.size(), surfaceOf(dst),
+                        f.clearPixel, kernels};
+          pool.run(damageBand, &job);
+        }
+        f.cmds.clear();
+        f.deferring = false;
+      } else {
+        drawInFull();
+      }
+    }
+    settleTargets();
+    f.lastValid = f.cleared;
+    f.last.swap(f.quads);
+    f.quads.clear();
+    f.lastWidth = dst.width();
+    f.lastHeight = dst.height();
+    f.lastClear = f.clearPixel;
+    f.lastVersion = dst.version();
+    f.frameBuffer = nullptr;
   }
 
   // Queued quads drawn and a pending clear filled: the targets hold their final bytes.
-  void settle() {
-    endStill();
+  void settleTargets() {
     flush();
     if (!clearTarget) return;
-    still.overwritten(*clearTarget);
-    FillJob job{clearTarget, clearPixel, kernels};
+    FillJob job{surfaceOf(*clearTarget), clearPixel, kernels};
     clearTarget = nullptr;
     pool.run(fillBand, &job);
+  }
+
+  void settle() {
+    endFrameList();
+    settleTargets();
   }
 };
 
@@ -884,8 +929,10 @@ Renderer::SimdLevel Renderer::simdLevel() const { return state_->level; }
 
 void Renderer::beginFrame(Image& frameBuffer, float pixelsPerPoint, bool keptSinceLastFrame) {
   state_->settle();
-  state_->keptFrame = keptSinceLastFrame;
-  if (!keptSinceLastFrame) state_->still.overwritten(frameBuffer);
+  State::FrameList& f = state_->frame;
+  f.frameBuffer = &frameBuffer;
+  f.kept = keptSinceLastFrame;
+  f.cleared = f.deferring = false;
   for (Target* t : targets_) delete t;
   targets_.clear();
   targets_.push_back(new Target{&frameBuffer, false, pixelsPerPoint});
@@ -898,13 +945,15 @@ void Renderer::endFrame() {
 }
 
 void Renderer::pushTarget(Image& target, bool rowsBottomUp, float pixelsPerPoint) {
-  state_->settle();
+  state_->targetComing(target);
+  state_->settleTargets();
   targets_.push_back(new Target{&target, rowsBottomUp, pixelsPerPoint});
 }
 
 void Renderer::popTarget() {
   if (targets_.empty()) return;
-  state_->settle();
+  if (targets_.size() == 1) state_->endFrameList();
+  state_->settleTargets();
   delete targets_.back();
   targets_.pop_back();
 }
@@ -913,19 +962,19 @@ bool Renderer::hasTarget() const { return !targets_.empty(); }
 
 void Renderer::clear(Color4F color) {
   if (targets_.empty()) return;
-  state_->endStill();
   state_->flush();
   uint8_t a = unitToByte(color.a);
   auto premultiplied = [a](float v) { return uint8_t(raster::mul255(unitToByte(v), a)); };
   // Folded into the next quad's rows, so that the frame is written once instead of twice.
   Image& dst = *targets_.back()->image;
-  state_->clearTarget = &dst;
-  state_->clearPixel = Image::pack(premultiplied(color.r), premultiplied(color.g), premultiplied(color.b), a);
-  if (!state_->fastPaths) {
-    state_->settle();
-  } else if (targets_.size() == 1) {
-    state_->startStill(dst, state_->clearPixel);
+  uint32_t pixel = Image::pack(premultiplied(color.r), premultiplied(color.g), premultiplied(color.b), a);
+  if (state_->fastPaths && targets_.size() == 1 && &dst == state_->frame.frameBuffer) {
+    state_->startFrameList(dst, pixel);
+    return;
   }
+  state_->clearTarget = &dst;
+  state_->clearPixel = pixel;
+  if (!state_->fastPaths) state_->settleTargets();
 }
 
 Affine Renderer::pointsToTarget() const {
@@ -958,8 +1007,14 @@ void Renderer::drawQuad(const Quad& quad) {
     clip.y1 = int(std::clamp<int64_t>(by1, 0, dst.height()));
   }
   State& st = *state_;
-  if (st.still.tracking && targets_.size() == 1 && &dst == st.still.target && st.stillQuad(dst, quad, clip))
-    return;
+  if (targets_.size() == 1 && &dst == st.frame.frameBuffer) {
+    if (st.frame.cleared) {
+      st.frameQuad(dst, quad, clip);
+      return;
+    }
+    // Drawn over whatever the frame buffer held: the next frame cannot build on this one.
+    st.frame.lastValid = false;
+  }
   st.drawNow(dst, quad, clip);
 }
 

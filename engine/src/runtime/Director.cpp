@@ -23,6 +23,8 @@ Director::~Director() { purge(); }
 
 void Director::setFrameSize(int pixelsWide, int pixelsHigh) {
   frame_ = Size(float(std::max(pixelsWide, 1)), float(std::max(pixelsHigh, 1)));
+  int w = int(frame_.width), h = int(frame_.height);
+  if (frameBuffer_.width() != w || frameBuffer_.height() != h) nextFrameBuffer_.resize(w, h);
 }
 
 void Director::setContentScaleFactor(float csf) {
@@ -163,7 +165,14 @@ void Director::drawScene() {
   Renderer* r = context().renderer.get();
   if (!r) return;
   int w = int(frame_.width), h = int(frame_.height);
-  if (frameBuffer_.width() != w || frameBuffer_.height() != h) frameBuffer_.resize(w, h);
+  if (frameBuffer_.width() != w || frameBuffer_.height() != h) {
+    if (nextFrameBuffer_.width() == w && nextFrameBuffer_.height() == h) {
+      frameBuffer_.swap(nextFrameBuffer_);
+    } else {
+      frameBuffer_.resize(w, h);
+    }
+    nextFrameBuffer_.resize(0, 0);
+  }
   // Only the renderer writes the frame buffer.
   r->beginFrame(frameBuffer_, csf_, true);
   r->clear(Color4F{0, 0, 0, 1});

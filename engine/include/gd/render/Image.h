@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "gd/base/Color.h"
@@ -19,11 +20,22 @@ class Image : public RefCounted {
   ~Image() override { held() -= bytes(); }
 
   void resize(int width, int height) {
+    touched_ = true;
     held() -= bytes();
     width_ = width > 0 ? width : 0;
     height_ = height > 0 ? height : 0;
     pixels_.assign(static_cast<size_t>(width_) * height_, 0u);
+    // A smaller picture gives the rest of its memory back.
+    if (pixels_.capacity() > pixels_.size()) pixels_.shrink_to_fit();
     held() += bytes();
+  }
+
+  // Trades pixels, and so sizes, with another image.
+  void swap(Image& other) {
+    std::swap(width_, other.width_);
+    std::swap(height_, other.height_);
+    pixels_.swap(other.pixels_);
+    touched_ = other.touched_ = true;
   }
 
   // Pixel memory of every live image (textures, render targets, the frame buffer), so that
@@ -34,14 +46,34 @@ class Image : public RefCounted {
   int height() const { return height_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
 
-  uint32_t* data() { return pixels_.data(); }
+  uint32_t* data() {
+    touched_ = true;
+    return pixels_.data();
+  }
   const uint32_t* data() const { return pixels_.data(); }
-  uint32_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  uint32_t* row(int y) {
+    touched_ = true;
+    return pixels_.data() + static_cast<size_t>(y) * width_;
+  }
   const uint32_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
 
   // Storage coordinates: column x, stored row y.
   uint32_t at(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
-  void set(int x, int y, uint32_t p) { pixels_[static_cast<size_t>(y) * width_ + x] = p; }
+  void set(int x, int y, uint32_t p) {
+    touched_ = true;
+    pixels_[static_cast<size_t>(y) * width_ + x] = p;
+  }
+
+  // Changes whenever the pixels may have changed (any access that can write them comes between)
+  // and never repeats, not even for another image at the same address: a renderer compares it
+  // to tell that a picture it drew before is still the same. Read it on one thread at a time.
+  uint64_t version() const {
+    if (touched_) {
+      version_ = nextVersion().fetch_add(1, std::memory_order_relaxed) + 1;
+      touched_ = false;
+    }
+    return version_;
+  }
 
   long long bytes() const { return static_cast<long long>(pixels_.size()) * sizeof(uint32_t); }
 
@@ -57,9 +89,15 @@ class Image : public RefCounted {
     static std::atomic<long long> total{0};
     return total;
   }
+  static std::atomic<uint64_t>& nextVersion() {
+    static std::atomic<uint64_t> last{0};
+    return last;
+  }
 
   int width_ = 0, height_ = 0;
   std::vector<uint32_t> pixels_;
+  mutable uint64_t version_ = 0;
+  mutable bool touched_ = true;
 };
 
 }  // namespace gd

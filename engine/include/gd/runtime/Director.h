@@ -132,6 +132,9 @@ class Director {
   std::vector<Ref<Scene>> discarded_;
   Ref<Scene> running_;
   Image frameBuffer_;
+  // The frame buffer for the next size, made when the size is set so that the first frame drawn
+  // at it does not pay for its memory.
+  Image nextFrameBuffer_;
 };
 
 }  // namespace gd
