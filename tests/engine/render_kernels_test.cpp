@@ -158,7 +158,8 @@ namespace gd {
 namespace {
 
 // What changes in frame `frame` of a run of mostly still frames, each shown to the renderer a
-// few times running so that it keeps the frame.
+// few times running; with a kept frame buffer it redraws only where a frame differs from the
+// last one.
 struct StillFrame {
   int first, count;
   const char* what;
@@ -175,16 +176,24 @@ constexpr StillFrame kStillFrames[] = {
     {24, 3, "the scissor box gone again"},
     {27, 3, "a local image (no reference) among the kept quads"},
     {30, 3, "the background's texels change under the kept frame"},
+    {33, 3, "a quad in the middle left out"},
+    {36, 3, "two overlapping quads drawn the other way round"},
+    {39, 3, "a rotated quad turns"},
+    {42, 3, "a render target read by a quad, drawn again, then read again"},
+    {45, 3, "a quad drawn before the clear"},
+    {48, 3, "the frame buffer written by someone else"},
 };
-constexpr int kStillFrameCount = 33;
+constexpr int kStillFrameCount = 51;
 
 // A background, quads that stand still on it (tinted, rotated, of a referenced and of a local
 // image) and one that moves; `frame` picks what kStillFrames says.
-void drawStillFrame(Renderer& r, Image& fb, Image& rt, Image& background, Image& sprite, const Image& local,
-                    int frame, bool kept) {
+void drawStillFrame(Renderer& r, Image& fb, Image& rt, Image& heldTarget, Image& background, Image& sprite,
+                    const Image& local, int frame, bool kept) {
   if (frame == 4) sprite.set(5, 6, Image::pack(1, 2, 3, 40));
   if (frame == 31) background.set(11, 9, Image::pack(50, 60, 70, 90));
+  if (frame == 49) fb.set(300, 190, Image::pack(1, 1, 1, 1));  // where no quad draws
   r.beginFrame(fb, 1, kept);
+  if (frame >= 45 && frame < 48) r.drawQuad(testing::wholeQuad(sprite, Affine::translation(float(frame), 3)));
   r.clear(frame >= 18 && frame < 21 ? Color4F{0.3f, 0.1f, 0, 1} : Color4F{0, 0, 0, 1});
   r.drawQuad(testing::wholeQuad(background, Affine::translation(-3, -2) * Affine::scaling(2.6f, 2.2f)));
   r.drawQuad(testing::wholeQuad(sprite, Affine::translation(12.5f, 9) * Affine::scaling(1.7f, 1.7f)));
@@ -202,10 +211,29 @@ void drawStillFrame(Renderer& r, Image& fb, Image& rt, Image& background, Image&
     r.enableScissor();
     r.setScissorBox(20, 5, 50, 40);
   }
-  r.drawQuad(testing::wholeQuad(sprite, Affine::translation(60, 30) * Affine::rotation(33),
-                                BlendFunc::premultiplied(), {200, 120, 60, 220}));
+  float turn = frame >= 39 && frame < 42 ? 33.0f + 11.0f * float(frame - 38) : 33.0f;
+  if (frame < 33 || frame >= 36)
+    r.drawQuad(testing::wholeQuad(sprite, Affine::translation(60, 30) * Affine::rotation(turn),
+                                  BlendFunc::premultiplied(), {200, 120, 60, 220}));
   r.disableScissor();
-  if (frame >= 27)
+  if (frame >= 42 && frame < 45) {
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) {
+        r.pushTarget(heldTarget, true, 1);
+        r.clear({0, 0, 0.5f, 0.5f});
+        r.drawQuad(testing::wholeQuad(sprite, Affine::translation(float(frame - 40), 1)));
+        r.popTarget();
+      }
+      r.drawQuad(testing::wholeQuad(heldTarget, Affine::translation(10.0f + 30.0f * float(pass), 12)));
+    }
+  }
+  Quad over = testing::wholeQuad(sprite, Affine::translation(52, 8) * Affine::scaling(1.2f, 1.1f),
+                                 BlendFunc::premultiplied(), {90, 200, 120, 230});
+  Quad under = testing::wholeQuad(background, Affine::translation(58, 14), BlendFunc::additive());
+  if (frame >= 36 && frame < 39) std::swap(over, under);
+  r.drawQuad(over);
+  r.drawQuad(under);
+  if (frame >= 27 && frame < 30)
     r.drawQuad(testing::wholeQuad(local, Affine::translation(30, 35) * Affine::scaling(1.3f, 0.8f)));
   r.drawQuad(testing::wholeQuad(sprite, Affine::translation(40, 20) * Affine::scaling(-0.6f, 0.45f)));
   float x = frame >= 7 && frame < 10 ? 5.0f + 7.25f * float(frame) : 5;
@@ -213,16 +241,18 @@ void drawStillFrame(Renderer& r, Image& fb, Image& rt, Image& background, Image&
   r.endFrame();
 }
 
-TEST(RenderKernels, StillQuadsCopiedBackGiveTheBytesOfDrawingThem) {
+TEST(RenderKernels, FramesRedrawnWhereTheyChangedGiveTheBytesOfDrawingThemWhole) {
   auto run = [](Renderer& r, bool kept, std::vector<std::vector<uint32_t>>& frames) {
     Ref<Image> background = makeRef<Image>(40, 30), sprite = makeRef<Image>(24, 20);
     testing::fillPattern(*background, 4);
     testing::fillPattern(*sprite, 3);
-    Image local(16, 16), fb(97, 61), rt(36, 32);
+    Ref<Image> heldTarget = makeRef<Image>(36, 32);
+    Image local(16, 16), fb(320, 200), rt(36, 32);  // wide enough for a change to touch only part of it
     testing::fillPattern(local, 8);
     for (int frame = 0; frame < kStillFrameCount; ++frame) {
-      drawStillFrame(r, fb, rt, *background, *sprite, local, frame, kept);
-      frames.emplace_back(fb.data(), fb.data() + size_t(fb.width()) * fb.height());
+      drawStillFrame(r, fb, rt, *heldTarget, *background, *sprite, local, frame, kept);
+      const Image& shown = fb;  // read only, as a shell reads the frame
+      frames.emplace_back(shown.data(), shown.data() + size_t(fb.width()) * fb.height());
     }
     EXPECT_EQ(sprite->refCount(), 1);  // nothing put off outlives its frame
   };
