@@ -182,8 +182,9 @@ constexpr StillFrame kStillFrames[] = {
     {42, 3, "a render target read by a quad, drawn again, then read again"},
     {45, 3, "a quad drawn before the clear"},
     {48, 3, "the frame buffer written by someone else"},
+    {51, 4, "a render target drawn on in part before each frame shows it"},
 };
-constexpr int kStillFrameCount = 51;
+constexpr int kStillFrameCount = 55;
 
 // A background, quads that stand still on it (tinted, rotated, of a referenced and of a local
 // image) and one that moves; `frame` picks what kStillFrames says.
@@ -226,6 +227,14 @@ void drawStillFrame(Renderer& r, Image& fb, Image& rt, Image& heldTarget, Image&
       }
       r.drawQuad(testing::wholeQuad(heldTarget, Affine::translation(10.0f + 30.0f * float(pass), 12)));
     }
+  }
+  if (frame >= 51) {
+    r.pushTarget(heldTarget, true, 1);
+    r.drawQuad(testing::wholeQuad(sprite, Affine::translation(2.5f * float(frame - 50), 9) * Affine::scaling(0.3f, 0.4f),
+                                  BlendFunc::additive()));
+    r.popTarget();
+    r.drawQuad(testing::wholeQuad(heldTarget, Affine::translation(150, 60) * Affine::rotation(20) *
+                                                  Affine::scaling(1.8f, 1.5f)));
   }
   Quad over = testing::wholeQuad(sprite, Affine::translation(52, 8) * Affine::scaling(1.2f, 1.1f),
                                  BlendFunc::premultiplied(), {90, 200, 120, 230});

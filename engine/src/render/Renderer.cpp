@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "render/Raster.h"
@@ -15,6 +16,10 @@ struct Renderer::Target {
   Image* image = nullptr;
   bool rowsBottomUp = false;
   float pixelsPerPoint = 1;
+  // A render target's version when pushed, and the pixels drawn on it since.
+  uint64_t startVersion = 0;
+  bool cleared = false;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
 namespace {
@@ -501,7 +506,7 @@ struct FrameQuad {
   Quad quad;
   ClipBox clip{};
   uint64_t version = 0;
-  uint64_t hash = 0;
+  uint64_t shape = 0, hash = 0;  // of all but the version, and of all
   ClipBox box{};
   Edge edges[4];
   int edgeCount = 0;
@@ -523,20 +528,24 @@ struct FrameQuad {
     int ints[] = {c.x0, c.y0, c.x1, c.y1, int(q.blend.src), int(q.blend.dst)};
     uintptr_t image = reinterpret_cast<uintptr_t>(q.image);
     mix(&image, sizeof image);
-    mix(&version, sizeof version);
     mix(fields, sizeof fields);
     mix(ints, sizeof ints);
     mix(&q.color, sizeof q.color);
+    shape = h;
+    mix(&version, sizeof version);
     hash = h;
   }
 
-  bool operator==(const FrameQuad& o) const {
+  // Everything but the texels' version is the same.
+  bool sameButTexels(const FrameQuad& o) const {
     const Affine &m = quad.texelToTarget, &n = o.quad.texelToTarget;
-    return hash == o.hash && version == o.version && quad.image == o.quad.image && quad.texels == o.quad.texels &&
+    return shape == o.shape && quad.image == o.quad.image && quad.texels == o.quad.texels &&
            quad.color == o.quad.color && quad.blend == o.quad.blend && m.a == n.a && m.b == n.b && m.c == n.c &&
            m.d == n.d && m.tx == n.tx && m.ty == n.ty && clip.x0 == o.clip.x0 && clip.y0 == o.clip.y0 &&
            clip.x1 == o.clip.x1 && clip.y1 == o.clip.y1;
   }
+
+  bool operator==(const FrameQuad& o) const { return hash == o.hash && version == o.version && sameButTexels(o); }
 };
 
 // Where a frame can differ from the last one, in square tiles of the frame buffer.
@@ -575,6 +584,12 @@ struct DamageGrid {
       if (x0 >= x1) continue;
       std::fill(marked.begin() + r * cols + x0 / kTile, marked.begin() + r * cols + (x1 - 1) / kTile + 1, 1);
     }
+  }
+
+  void markBox(const ClipBox& b) {
+    if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
+    for (int r = b.y0 / kTile; r <= (b.y1 - 1) / kTile && r < rows; ++r)
+      std::fill(marked.begin() + r * cols + b.x0 / kTile, marked.begin() + r * cols + (b.x1 - 1) / kTile + 1, 1);
   }
 
   int64_t area() const {
@@ -617,13 +632,60 @@ struct DamageGrid {
   }
 };
 
+// What this renderer drew on a render target between two of its versions: the pixels of a box, or
+// all of them after a clear.
+struct TargetChange {
+  uint64_t from = 0, to = 0;
+  bool whole = false;
+  ClipBox box{};
+};
+using TargetChanges = std::unordered_map<const Image*, TargetChange>;
+
+// The part of a quad a change of its image's texels can reach: the texel box two texels wider
+// (the bilinear pairs and the fixed-point steps), mapped to the target.
+ClipBox reachedBy(const FrameQuad& q, const ClipBox& texels) {
+  const Affine& m = q.quad.texelToTarget;
+  double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
+  for (double u : {texels.x0 - 2.0, texels.x1 + 2.0})
+    for (double v : {texels.y0 - 2.0, texels.y1 + 2.0}) {
+      double x = m.a * u + m.c * v + m.tx, y = m.b * u + m.d * v + m.ty;
+      xmin = std::min(xmin, x);
+      xmax = std::max(xmax, x);
+      ymin = std::min(ymin, y);
+      ymax = std::max(ymax, y);
+    }
+  auto clampTo = [](double t, int lo, int hi) { return int(std::clamp(t, double(lo), double(hi))); };
+  const ClipBox& b = q.box;
+  return {clampTo(std::floor(xmin) - 1, b.x0, b.x1), clampTo(std::floor(ymin) - 1, b.y0, b.y1),
+          clampTo(std::ceil(xmax) + 1, b.x0, b.x1), clampTo(std::ceil(ymax) + 1, b.y0, b.y1)};
+}
+
 // Marks the quads of `last` and `now` that have no equal in the other list, kept in order: a
 // pixel outside their tiles is covered by equal quads in the same order in both frames, so it
-// keeps its bytes.
-void markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad>& now, DamageGrid& grid) {
+// keeps its bytes. A quad drawn again from a render target that this renderer changed only in
+// part since counts as equal, with the part of it those texels reach marked.
+void markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad>& now, const TargetChanges& changes,
+                 DamageGrid& grid) {
+  auto bridge = [&changes](const FrameQuad& a, const FrameQuad& b) -> const TargetChange* {
+    if (a.version == b.version || !a.sameButTexels(b)) return nullptr;
+    auto it = changes.find(a.quad.image);
+    if (it == changes.end() || it->second.whole || it->second.from != a.version || it->second.to != b.version)
+      return nullptr;
+    return &it->second;
+  };
+  auto equal = [&bridge](const FrameQuad& a, const FrameQuad& b) { return a == b || bridge(a, b); };
+  auto matched = [&](const FrameQuad& a, const FrameQuad& b) {
+    if (const TargetChange* c = bridge(a, b)) grid.markBox(reachedBy(b, c->box));
+  };
   size_t n = last.size(), m = now.size(), head = 0, tail = 0;
-  while (head < n && head < m && last[head] == now[head]) ++head;
-  while (tail < n - head && tail < m - head && last[n - 1 - tail] == now[m - 1 - tail]) ++tail;
+  while (head < n && head < m && equal(last[head], now[head])) {
+    matched(last[head], now[head]);
+    ++head;
+  }
+  while (tail < n - head && tail < m - head && equal(last[n - 1 - tail], now[m - 1 - tail])) {
+    matched(last[n - 1 - tail], now[m - 1 - tail]);
+    ++tail;
+  }
   size_t a = n - head - tail, b = m - head - tail;
   std::vector<uint8_t> kept0(a, 0), kept1(b, 0);
   // The longest common subsequence of what lies between, unless that table would be large.
@@ -632,10 +694,11 @@ void markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad
     auto at = [&](size_t i, size_t j) -> uint16_t& { return len[i * (b + 1) + j]; };
     for (size_t i = a; i-- > 0;)
       for (size_t j = b; j-- > 0;)
-        at(i, j) = last[head + i] == now[head + j] ? uint16_t(at(i + 1, j + 1) + 1)
-                                                   : std::max(at(i + 1, j), at(i, j + 1));
+        at(i, j) = equal(last[head + i], now[head + j]) ? uint16_t(at(i + 1, j + 1) + 1)
+                                                         : std::max(at(i + 1, j), at(i, j + 1));
     for (size_t i = 0, j = 0; i < a && j < b;) {
-      if (last[head + i] == now[head + j]) {
+      if (equal(last[head + i], now[head + j])) {
+        matched(last[head + i], now[head + j]);
         kept0[i++] = kept1[j++] = 1;
       } else if (at(i + 1, j) >= at(i, j + 1)) {
         ++i;
@@ -728,6 +791,8 @@ struct Renderer::State {
     DamageGrid grid;
     std::vector<ClipBox> boxes;
   } frame;
+  // What this renderer drew on the render targets read by the last frame's quads.
+  TargetChanges changes;
 
   void flush() {
     if (queue.empty()) return;
@@ -762,9 +827,16 @@ struct Renderer::State {
     if (!queue.back().hold) flush();
   }
 
-  void drawNow(Image& dst, const Quad& quad, const ClipBox& clip) {
+  void drawNow(Image& dst, const Quad& quad, const ClipBox& clip, Renderer::Target* target = nullptr) {
     DrawCmd cmd;
-    if (prepare(quad, clip, cmd)) drawCmd(dst, std::move(cmd), quad.image);
+    if (!prepare(quad, clip, cmd)) return;
+    if (target) {
+      target->x0 = std::min(target->x0, cmd.x0);
+      target->y0 = std::min(target->y0, cmd.y0);
+      target->x1 = std::max(target->x1, cmd.x1);
+      target->y1 = std::max(target->y1, cmd.y1);
+    }
+    drawCmd(dst, std::move(cmd), quad.image);
   }
 
   // The frame buffer cleared: its quads are compared with the last frame's from here on.
@@ -838,7 +910,7 @@ struct Renderer::State {
                    f.lastClear == f.clearPixel && f.lastVersion == dst.version();
       if (reuse) {
         f.grid.reset(dst.width(), dst.height());
-        markChanges(f.last, f.quads, f.grid);
+        markChanges(f.last, f.quads, changes, f.grid);
         // Redrawing most of the frame box by box costs more than drawing it whole.
         reuse = f.grid.area() * 4 <= int64_t(dst.width()) * dst.height() * 3;
       }
@@ -865,6 +937,37 @@ struct Renderer::State {
     f.lastClear = f.clearPixel;
     f.lastVersion = dst.version();
     f.frameBuffer = nullptr;
+    for (auto it = changes.begin(); it != changes.end();) {
+      bool read = false;
+      for (const FrameQuad& q : f.last) read = read || q.quad.image == it->first;
+      if (!read) {
+        it = changes.erase(it);
+        continue;
+      }
+      // From here on, changes are counted from the texels this frame showed.
+      it->second = {it->second.to, it->second.to, false, {0, 0, 0, 0}};
+      ++it;
+    }
+  }
+
+  // A render target's drawing done: what it changed is noted, joined to what came just before.
+  void noteTargetDrawn(const Renderer::Target& t) {
+    uint64_t end = t.image->version();
+    if (end == t.startVersion || t.image == frame.frameBuffer) return;
+    TargetChange& c = changes[t.image];
+    if (c.to == t.startVersion && !t.cleared) {
+      c.to = end;
+      if (t.x0 < t.x1 && t.y0 < t.y1) {
+        if (c.box.x0 < c.box.x1 && c.box.y0 < c.box.y1) {
+          c.box = {std::min(c.box.x0, t.x0), std::min(c.box.y0, t.y0), std::max(c.box.x1, t.x1),
+                   std::max(c.box.y1, t.y1)};
+        } else {
+          c.box = {t.x0, t.y0, t.x1, t.y1};
+        }
+      }
+      return;
+    }
+    c = {t.startVersion, end, t.cleared, {t.x0, t.y0, t.x1, t.y1}};
   }
 
   // Queued quads drawn and a pending clear filled: the targets hold their final bytes.
@@ -947,13 +1050,15 @@ void Renderer::endFrame() {
 void Renderer::pushTarget(Image& target, bool rowsBottomUp, float pixelsPerPoint) {
   state_->targetComing(target);
   state_->settleTargets();
-  targets_.push_back(new Target{&target, rowsBottomUp, pixelsPerPoint});
+  targets_.push_back(
+      new Target{&target, rowsBottomUp, pixelsPerPoint, target.version(), false, target.width(), target.height(), 0, 0});
 }
 
 void Renderer::popTarget() {
   if (targets_.empty()) return;
   if (targets_.size() == 1) state_->endFrameList();
   state_->settleTargets();
+  if (targets_.back()->startVersion) state_->noteTargetDrawn(*targets_.back());  // pushed, not the frame
   delete targets_.back();
   targets_.pop_back();
 }
@@ -972,6 +1077,7 @@ void Renderer::clear(Color4F color) {
     state_->startFrameList(dst, pixel);
     return;
   }
+  targets_.back()->cleared = true;
   state_->clearTarget = &dst;
   state_->clearPixel = pixel;
   if (!state_->fastPaths) state_->settleTargets();
@@ -1015,7 +1121,7 @@ void Renderer::drawQuad(const Quad& quad) {
     // Drawn over whatever the frame buffer held: the next frame cannot build on this one.
     st.frame.lastValid = false;
   }
-  st.drawNow(dst, quad, clip);
+  st.drawNow(dst, quad, clip, targets_.back());
 }
 
 void Renderer::enableScissor() { state_->scissorOn = true; }
