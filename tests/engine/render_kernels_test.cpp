@@ -183,16 +183,18 @@ constexpr StillFrame kStillFrames[] = {
     {45, 3, "a quad drawn before the clear"},
     {48, 3, "the frame buffer written by someone else"},
     {51, 4, "a render target drawn on in part before each frame shows it"},
+    {55, 3, "a large picture with a clear border, still"},
+    {58, 3, "the large picture moving and turning"},
 };
-constexpr int kStillFrameCount = 55;
+constexpr int kStillFrameCount = 61;
 
 // A background, quads that stand still on it (tinted, rotated, of a referenced and of a local
 // image) and one that moves; `frame` picks what kStillFrames says.
 void drawStillFrame(Renderer& r, Image& fb, Image& rt, Image& heldTarget, Image& background, Image& sprite,
-                    const Image& local, int frame, bool kept) {
+                    const Image& local, const Image& bordered, int frame, bool kept) {
   if (frame == 4) sprite.set(5, 6, Image::pack(1, 2, 3, 40));
   if (frame == 31) background.set(11, 9, Image::pack(50, 60, 70, 90));
-  if (frame == 49) fb.set(300, 190, Image::pack(1, 1, 1, 1));  // where no quad draws
+  if (frame == 49) fb.set(390, 230, Image::pack(1, 1, 1, 1));  // where no quad draws
   r.beginFrame(fb, 1, kept);
   if (frame >= 45 && frame < 48) r.drawQuad(testing::wholeQuad(sprite, Affine::translation(float(frame), 3)));
   r.clear(frame >= 18 && frame < 21 ? Color4F{0.3f, 0.1f, 0, 1} : Color4F{0, 0, 0, 1});
@@ -236,6 +238,11 @@ void drawStillFrame(Renderer& r, Image& fb, Image& rt, Image& heldTarget, Image&
     r.drawQuad(testing::wholeQuad(heldTarget, Affine::translation(150, 60) * Affine::rotation(20) *
                                                   Affine::scaling(1.8f, 1.5f)));
   }
+  if (frame >= 55) {
+    float t = frame >= 58 ? float(frame - 57) : 0.0f;
+    r.drawQuad(testing::wholeQuad(bordered, Affine::translation(30 + 0.37f * t, 10 - 0.6f * t) *
+                                                Affine::rotation(2.5f * t) * Affine::scaling(5.5f, 4.5f)));
+  }
   Quad over = testing::wholeQuad(sprite, Affine::translation(52, 8) * Affine::scaling(1.2f, 1.1f),
                                  BlendFunc::premultiplied(), {90, 200, 120, 230});
   Quad under = testing::wholeQuad(background, Affine::translation(58, 14), BlendFunc::additive());
@@ -256,10 +263,16 @@ TEST(RenderKernels, FramesRedrawnWhereTheyChangedGiveTheBytesOfDrawingThemWhole)
     testing::fillPattern(*background, 4);
     testing::fillPattern(*sprite, 3);
     Ref<Image> heldTarget = makeRef<Image>(36, 32);
-    Image local(16, 16), fb(320, 200), rt(36, 32);  // wide enough for a change to touch only part of it
+    // Zero everywhere but a block off its middle: drawn large, only what that block reaches counts.
+    Ref<Image> bordered = makeRef<Image>(64, 48);
+    Image block(20, 14);
+    testing::fillPattern(block, 6);
+    for (int y = 0; y < block.height(); ++y)
+      for (int x = 0; x < block.width(); ++x) bordered->set(25 + x, 9 + y, block.at(x, y));
+    Image local(16, 16), fb(400, 240), rt(36, 32);  // wide enough for a change to touch only part of it
     testing::fillPattern(local, 8);
     for (int frame = 0; frame < kStillFrameCount; ++frame) {
-      drawStillFrame(r, fb, rt, *heldTarget, *background, *sprite, local, frame, kept);
+      drawStillFrame(r, fb, rt, *heldTarget, *background, *sprite, local, *bordered, frame, kept);
       const Image& shown = fb;  // read only, as a shell reads the frame
       frames.emplace_back(shown.data(), shown.data() + size_t(fb.width()) * fb.height());
     }

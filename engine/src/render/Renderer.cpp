@@ -39,6 +39,9 @@ struct DrawCmd {
   Edge edges[4];
   int edgeCount = 0;
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  // The pixels whose texels are not all zero, within the box above: only those can change
+  // the target (under every blend but the general one).
+  int reachX0 = 0, reachY0 = 0, reachX1 = 0, reachY1 = 0;
   double ia = 0, ib = 0, ic = 0, id = 0, itx = 0, ity = 0;
   int32_t du = 0, dv = 0;
   uint32_t color = 0xffffffffu;
@@ -147,6 +150,10 @@ bool prepare(const Quad& q, const ClipBox& clip, DrawCmd& cmd) {
   cmd.y0 = int(std::clamp(std::ceil(ymin - 0.5), double(clip.y0), double(clip.y1)));
   cmd.y1 = int(std::clamp(std::ceil(ymax - 0.5), double(clip.y0), double(clip.y1)));
   if (cmd.x0 >= cmd.x1 || cmd.y0 >= cmd.y1) return false;
+  cmd.reachX0 = cmd.x0;
+  cmd.reachY0 = cmd.y0;
+  cmd.reachX1 = cmd.x1;
+  cmd.reachY1 = cmd.y1;
 
   cmd.color = Image::pack(q.color.r, q.color.g, q.color.b, q.color.a);
   cmd.modulate = cmd.color != 0xffffffffu;
@@ -420,7 +427,8 @@ Surface surfaceOf(Image& image) { return {image.data(), image.width(), image.hei
 void drawRows(const DrawCmd& c, const Surface& dst, int yBegin, int yEnd, const raster::Kernels& k,
               const ClipBox& window) {
   uint32_t scratch[raster::kChunk + 8];
-  int y0 = std::max({yBegin, c.y0, window.y0}), y1 = std::min({yEnd, c.y1, window.y1});
+  int y0 = std::max({yBegin, c.reachY0, window.y0}), y1 = std::min({yEnd, c.reachY1, window.y1});
+  int wx0 = std::max(window.x0, c.reachX0), wx1 = std::min(window.x1, c.reachX1);
   if (c.clearFirst) {
     // Every row of the band gets the clear, those the quad misses included (the window is the
     // whole target then).
@@ -437,14 +445,14 @@ void drawRows(const DrawCmd& c, const Surface& dst, int yBegin, int yEnd, const 
     uint32_t* dstRow = dst.row(y);
     if (c.clearFirst) {
       k.fill(dstRow, dst.width, c.clearPixel);
-      if (y < c.y0 || y >= c.y1) continue;
+      if (y < c.reachY0 || y >= c.reachY1) continue;
     }
     // Straight side edges give every row the same span.
     if (!(c.straight && spanKnown)) {
       spanKnown = rowSpan(c, y, &xs, &xe);
       if (!spanKnown) continue;
     }
-    int from = std::max(xs, window.x0), to = std::min(xe, window.x1);
+    int from = std::max(xs, wx0), to = std::min(xe, wx1);
     if (from >= to) continue;
     if (c.copy && copySpan(c, k, y, xs, xe, from, to, dstRow, scratch)) continue;
     SpanStart start = spanStart(c, y, xs);
@@ -513,7 +521,7 @@ struct FrameQuad {
 
   FrameQuad() = default;
   FrameQuad(const Quad& q, const ClipBox& c, const DrawCmd& cmd)
-      : quad(q), clip(c), version(q.image->version()), box{cmd.x0, cmd.y0, cmd.x1, cmd.y1},
+      : quad(q), clip(c), version(q.image->version()), box{cmd.reachX0, cmd.reachY0, cmd.reachX1, cmd.reachY1},
         edgeCount(cmd.edgeCount) {
     std::copy(cmd.edges, cmd.edges + 4, edges);
     quad.image = q.image;
@@ -713,6 +721,73 @@ void markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad
     if (!kept1[j]) grid.mark(now[head + j]);
 }
 
+// The box of an image's texels that are not zero, empty when there are none.
+ClipBox contentOf(const Image& img) {
+  int w = img.width(), h = img.height();
+  auto blank = [&img, w](int y, int from, int to) {
+    const uint32_t* row = img.row(y);
+    for (int x = from; x < to; ++x)
+      if (row[x]) return false;
+    return true;
+  };
+  int top = 0, bottom = h;
+  while (top < h && blank(top, 0, w)) ++top;
+  if (top == h) return {0, 0, 0, 0};
+  while (blank(bottom - 1, 0, w)) --bottom;
+  int left = w, right = 0;
+  for (int y = top; y < bottom; ++y) {
+    const uint32_t* row = img.row(y);
+    int x = 0;
+    while (x < left && !row[x]) ++x;
+    left = std::min(left, x);
+    x = w;
+    while (x > right && !row[x - 1]) --x;
+    right = std::max(right, x);
+  }
+  return {left, top, right, bottom};
+}
+
+// What an image's content box is known for: its version, and in how many frames it was seen
+// at that version (only a picture that stays the same is worth looking through).
+struct ContentBox {
+  uint64_t version = 0, lastFrame = 0;
+  int frames = 0;
+  bool known = false;
+  ClipBox box{};
+};
+
+// Limits a large quad's pixels to those its non-zero texels can reach: every other pixel
+// samples only zero texels, which leave the target as it is under every fixed blend.
+void limitReach(DrawCmd& cmd, const Quad& q, const ContentBox& content) {
+  const raster::Sampler& s = cmd.sampler;
+  ClipBox c{std::max(content.box.x0, s.left), std::max(content.box.y0, s.top), std::min(content.box.x1, s.right + 1),
+            std::min(content.box.y1, s.bottom + 1)};
+  if (c.x0 >= c.x1 || c.y0 >= c.y1) {
+    cmd.reachX1 = cmd.reachX0;
+    cmd.reachY1 = cmd.reachY0;
+    return;
+  }
+  // Pixels sample the texels within half a texel of where they fall (two here, for the
+  // fixed-point steps); at an edge of the region the clamp may bring any pixel beyond it in.
+  double u0 = c.x0 - 2 <= s.left ? s.left - 4.0 : c.x0 - 2.0, u1 = c.x1 + 2 > s.right ? s.right + 5.0 : c.x1 + 2.0;
+  double v0 = c.y0 - 2 <= s.top ? s.top - 4.0 : c.y0 - 2.0, v1 = c.y1 + 2 > s.bottom ? s.bottom + 5.0 : c.y1 + 2.0;
+  const Affine& m = q.texelToTarget;
+  double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
+  for (double u : {u0, u1})
+    for (double v : {v0, v1}) {
+      double x = double(m.a) * u + double(m.c) * v + m.tx, y = double(m.b) * u + double(m.d) * v + m.ty;
+      xmin = std::min(xmin, x);
+      xmax = std::max(xmax, x);
+      ymin = std::min(ymin, y);
+      ymax = std::max(ymax, y);
+    }
+  auto clampTo = [](double t, int lo, int hi) { return int(std::clamp(t, double(lo), double(hi))); };
+  cmd.reachX0 = clampTo(std::floor(xmin) - 1, cmd.x0, cmd.x1);
+  cmd.reachX1 = clampTo(std::ceil(xmax) + 1, cmd.x0, cmd.x1);
+  cmd.reachY0 = clampTo(std::floor(ymin) - 1, cmd.y0, cmd.y1);
+  cmd.reachY1 = clampTo(std::ceil(ymax) + 1, cmd.y0, cmd.y1);
+}
+
 // Redraws boxes of the frame buffer: each gets the clear, then every quad over it, in order.
 struct DamageJob {
   const DrawCmd* cmds;
@@ -793,6 +868,30 @@ struct Renderer::State {
   } frame;
   // What this renderer drew on the render targets read by the last frame's quads.
   TargetChanges changes;
+  // The content boxes of the images drawn large lately; frames counted by beginFrame.
+  std::unordered_map<const Image*, ContentBox> contents;
+  uint64_t frameNumber = 0;
+
+  // A quad prepared for drawing, its pixels limited to what its content can reach when it is
+  // large and its picture has stayed the same.
+  bool prepareLimited(const Quad& quad, const ClipBox& clip, DrawCmd& cmd) {
+    if (!prepare(quad, clip, cmd)) return false;
+    if (!fastPaths || cmd.mode == BlendMode::General || int64_t(cmd.x1 - cmd.x0) * (cmd.y1 - cmd.y0) < (1 << 16))
+      return true;
+    ContentBox& e = contents[quad.image];
+    uint64_t version = quad.image->version();
+    if (e.version != version) e = {version, frameNumber, 1, false, {}};
+    if (e.lastFrame != frameNumber) {
+      e.lastFrame = frameNumber;
+      ++e.frames;
+    }
+    if (!e.known && e.frames >= 2) {
+      e.box = contentOf(*quad.image);
+      e.known = true;
+    }
+    if (e.known) limitReach(cmd, quad, e);
+    return cmd.reachX0 < cmd.reachX1 && cmd.reachY0 < cmd.reachY1;
+  }
 
   void flush() {
     if (queue.empty()) return;
@@ -829,7 +928,7 @@ struct Renderer::State {
 
   void drawNow(Image& dst, const Quad& quad, const ClipBox& clip, Renderer::Target* target = nullptr) {
     DrawCmd cmd;
-    if (!prepare(quad, clip, cmd)) return;
+    if (!prepareLimited(quad, clip, cmd)) return;
     if (target) {
       target->x0 = std::min(target->x0, cmd.x0);
       target->y0 = std::min(target->y0, cmd.y0);
@@ -860,7 +959,7 @@ struct Renderer::State {
   void frameQuad(Image& dst, const Quad& quad, const ClipBox& clip) {
     FrameList& f = frame;
     DrawCmd cmd;
-    if (!prepare(quad, clip, cmd)) return;
+    if (!prepareLimited(quad, clip, cmd)) return;
     f.quads.emplace_back(quad, clip, cmd);
     if (f.deferring && quad.image->refCount() == 0) drawInFull();
     if (!f.deferring) {
@@ -948,6 +1047,8 @@ struct Renderer::State {
       it->second = {it->second.to, it->second.to, false, {0, 0, 0, 0}};
       ++it;
     }
+    for (auto it = contents.begin(); it != contents.end();)
+      it = it->second.lastFrame == frameNumber ? std::next(it) : contents.erase(it);
   }
 
   // A render target's drawing done: what it changed is noted, joined to what came just before.
@@ -1033,6 +1134,7 @@ Renderer::SimdLevel Renderer::simdLevel() const { return state_->level; }
 void Renderer::beginFrame(Image& frameBuffer, float pixelsPerPoint, bool keptSinceLastFrame) {
   state_->settle();
   State::FrameList& f = state_->frame;
+  ++state_->frameNumber;
   f.frameBuffer = &frameBuffer;
   f.kept = keptSinceLastFrame;
   f.cleared = f.deferring = false;
