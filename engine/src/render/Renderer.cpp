@@ -724,7 +724,7 @@ void markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad
 // The box of an image's texels that are not zero, empty when there are none.
 ClipBox contentOf(const Image& img) {
   int w = img.width(), h = img.height();
-  auto blank = [&img, w](int y, int from, int to) {
+  auto blank = [&img](int y, int from, int to) {
     const uint32_t* row = img.row(y);
     for (int x = from; x < to; ++x)
       if (row[x]) return false;
