@@ -36,8 +36,10 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // The frame buffer: rows stored top-down; one point is `pixelsPerPoint` pixels. A caller that
-  // lets nothing but this renderer write to the frame buffer says so with `keptSinceLastFrame`:
-  // a still background then need only be mended where the last frame drew over it.
+  // keeps the frame buffer as this renderer left it says so with `keptSinceLastFrame`: a frame
+  // then need only be drawn again where its quads differ from the last frame's. The frame
+  // buffer's quads are drawn when the frame ends (or earlier, when they cannot wait), so an
+  // image drawn on it must not change until then other than as a render target of this renderer.
   void beginFrame(Image& frameBuffer, float pixelsPerPoint, bool keptSinceLastFrame = false);
   void endFrame();
 
@@ -84,9 +86,9 @@ class Renderer {
 
   // Shortcuts that give the same bytes as drawing every quad through the general per-pixel
   // path: axis-aligned quads filtered along texel rows and then between them, a clear filled
-  // row by row just before the next quad draws there, and a frame that begins with the same
-  // still quads as the last ones copied back as they left it. On by default; tests and
-  // benchmarks switch them off to compare.
+  // row by row just before the next quad draws there, a kept frame drawn again only where it
+  // changed, and large pictures drawn only where their texels are not zero. On by default;
+  // tests and benchmarks switch them off to compare.
   void setFastPaths(bool on);
   bool fastPaths() const;
 
