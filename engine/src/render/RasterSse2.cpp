@@ -18,9 +18,10 @@ namespace gd::raster {
 
 namespace {
 
+// Exact x * y / 255 on 16-bit lanes holding products of two bytes: with t = x * y + 128 below
+// 65536, (t + (t >> 8)) >> 8 equals (t * 257) >> 16, the high half of one multiply.
 GD_SSE2 inline __m128i div255(__m128i t) {
-  t = _mm_add_epi16(t, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  return _mm_mulhi_epu16(_mm_add_epi16(t, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Each pixel's alpha repeated over its four 16-bit channel lanes (two pixels per register).
@@ -161,21 +162,30 @@ GD_SSE2 void filterRowSse2(const uint32_t* row, const int32_t* index, const uint
   }
 }
 
-// Two pixels of a combine as eight words.
-GD_SSE2 inline __m128i combineTwo(const uint16_t* top, const uint16_t* bottom, __m128i w) {
-  const __m128i round = _mm_set1_epi32(8192);
+// Two pixels of a combine in 16 bits: (x + 8192) >> 14 equals ((x >> 7) + 64) >> 7, and with
+// x = 128 * t + fy * (b - t) for t and b below 32768, x >> 7 is t + floor(fy * (b - t) / 128).
+// That floor is the high half of an unsigned product once b - t is offset by 32768, which adds
+// 256 * fy to it; `bias` takes that off and adds the 64 (wrapping arithmetic, as the result lies
+// within 64..32704).
+GD_SSE2 inline __m128i combineTwo(const uint16_t* top, const uint16_t* bottom, __m128i weight, __m128i bias) {
   __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
   __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
-  __m128i lo = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), w), round), 14);
-  __m128i hi = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t, b), w), round), 14);
-  return _mm_packs_epi32(lo, hi);
+  __m128i d = _mm_xor_si128(_mm_sub_epi16(b, t), _mm_set1_epi16(int16_t(0x8000)));
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_mulhi_epu16(d, weight)), bias), 7);
 }
 
 GD_SSE2 void combineRowsSse2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t* out) {
-  const __m128i w = _mm_set1_epi32((128 - fy) | (fy << 16));
-  for (int i = 0; i < n; i += 4)
-    storeu(out + i, _mm_packus_epi16(combineTwo(top + 4 * i, bottom + 4 * i, w),
-                                     combineTwo(top + 4 * i + 8, bottom + 4 * i + 8, w)));
+  // The bottom row at full weight is the top one at none; 128 * 512 would not fit 16 bits.
+  if (fy == 128) {
+    top = bottom;
+    fy = 0;
+  }
+  const __m128i weight = _mm_set1_epi16(int16_t(fy << 9)), bias = _mm_set1_epi16(int16_t(64 - 256 * fy));
+  for (int i = 0; i < n; i += 4) {
+    __m128i lo = combineTwo(top + 4 * i, bottom + 4 * i, weight, bias);
+    __m128i hi = combineTwo(top + 4 * i + 8, bottom + 4 * i + 8, weight, bias);
+    storeu(out + i, _mm_packus_epi16(lo, hi));
+  }
 }
 
 GD_SSE2 void fillSse2(uint32_t* dst, int n, uint32_t pixel) {
