@@ -405,51 +405,27 @@ GD_AVX2 inline __m256i texelPairs(const uint32_t* row, const int32_t* index) {
   return _mm256_set_m128i(hi, lo);
 }
 
-// The texel pairs are turned into signed bytes (t - 128) so that one multiply-add of the
-// unsigned weight bytes forms a channel's sum less 128 * 128, exactly (the weights add up to
-// 128, so it stays within -16384..16256); adding 16384 back gives the sum.
 GD_AVX2 void filterRowAvx2(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n,
                            uint16_t* out) {
+  const __m256i zero = _mm256_setzero_si256();
   // Bytes of a pair (a0 a1 a2 a3 b0 b1 b2 b3) as (a0 b0 a1 b1 ...), ready for multiply-add.
   const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1,
                                               5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-  // A pixel's weights (bytes 0 and 2 of its entry) over its four channels.
-  const __m256i spread = _mm256_setr_epi8(0, 2, 0, 2, 0, 2, 0, 2, 4, 6, 4, 6, 4, 6, 4, 6, 0, 2, 0, 2, 0, 2, 0,
-                                          2, 4, 6, 4, 6, 4, 6, 4, 6);
-  const __m256i sign = _mm256_set1_epi8(char(0x80)), offset = _mm256_set1_epi16(16384);
-  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), one = _mm256_set1_epi32(1);
-  const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+  const __m256i spread0 = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2),
+                spread1 = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+  const __m256i spread2 = _mm256_setr_epi32(4, 4, 4, 4, 6, 6, 6, 6),
+                spread3 = _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7);
   for (int i = 0; i < n; i += 8) {
     __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + i));
-    // Pixels 0 and 1 in lane 0, 2 and 3 in lane 1, as the texel pairs are loaded.
-    __m256i wa = _mm256_shuffle_epi8(_mm256_permute4x64_epi64(w, 0x50), spread);
-    __m256i wb = _mm256_shuffle_epi8(_mm256_permute4x64_epi64(w, 0xFA), spread);
-    __m256i a, b;
-    // When the eight pixels' pairs lie within eight texels (a magnified row), those are loaded
-    // at once and permuted into place instead of loading each pair.
-    int32_t first = index[i], last = index[i + 7];
-    int32_t low = std::min(first, last), span = std::max(first, last) - low;
-    __m256i d = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + i)),
-                                 _mm256_set1_epi32(low));
-    __m256i spanV = _mm256_set1_epi32(span);
-    if (span <= 6 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_max_epu32(d, spanV), spanV)) == -1) {
-      // Only the texels up to the last pair's second one are read.
-      __m256i block = _mm256_maskload_epi32(reinterpret_cast<const int*>(row + low),
-                                            _mm256_cmpgt_epi32(_mm256_set1_epi32(span + 2), lane));
-      block = _mm256_xor_si256(block, sign);
-      d = _mm256_permutevar8x32_epi32(d, order);
-      __m256i left = _mm256_permutevar8x32_epi32(block, d);
-      __m256i right = _mm256_permutevar8x32_epi32(block, _mm256_add_epi32(d, one));
-      a = _mm256_unpacklo_epi8(left, right);
-      b = _mm256_unpackhi_epi8(left, right);
-    } else {
-      a = _mm256_xor_si256(_mm256_shuffle_epi8(texelPairs(row, index + i), interleave), sign);
-      b = _mm256_xor_si256(_mm256_shuffle_epi8(texelPairs(row, index + i + 4), interleave), sign);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i),
-                        _mm256_add_epi16(_mm256_maddubs_epi16(wa, a), offset));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 16),
-                        _mm256_add_epi16(_mm256_maddubs_epi16(wb, b), offset));
+    __m256i a = _mm256_shuffle_epi8(texelPairs(row, index + i), interleave);
+    __m256i b = _mm256_shuffle_epi8(texelPairs(row, index + i + 4), interleave);
+    // Lane 0 holds pixels 0 and 1, lane 1 pixels 2 and 3, so the packs come out in pixel order.
+    __m256i a0 = _mm256_madd_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_permutevar8x32_epi32(w, spread0));
+    __m256i a1 = _mm256_madd_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_permutevar8x32_epi32(w, spread1));
+    __m256i b0 = _mm256_madd_epi16(_mm256_unpacklo_epi8(b, zero), _mm256_permutevar8x32_epi32(w, spread2));
+    __m256i b1 = _mm256_madd_epi16(_mm256_unpackhi_epi8(b, zero), _mm256_permutevar8x32_epi32(w, spread3));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), _mm256_packs_epi32(a0, a1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 16), _mm256_packs_epi32(b0, b1));
   }
 }
 
