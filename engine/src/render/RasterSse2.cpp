@@ -110,8 +110,17 @@ GD_SSE2 void overSse2(const uint32_t* src, uint32_t* dst, int n) {
 GD_SSE2 void alphaOverSse2(const uint32_t* src, uint32_t* dst, int n) {
   const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
   int i = 0;
+  const __m128i alphaMask = _mm_set1_epi32(int32_t(0xff000000u));
   for (; i + 4 <= n; i += 4) {
-    __m128i s = loadu(src + i), d = loadu(dst + i);
+    __m128i s = loadu(src + i);
+    // A source alpha of 0 keeps the target and one of 255 replaces it.
+    __m128i sa = _mm_and_si128(s, alphaMask);
+    if (allZero(sa)) continue;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaMask)) == 0xFFFF) {
+      storeu(dst + i, s);
+      continue;
+    }
+    __m128i d = loadu(dst + i);
     __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
     __m128i aLo = alphaWords(sLo), aHi = alphaWords(sHi);
     __m128i lo = _mm_add_epi16(div255(_mm_mullo_epi16(sLo, aLo)),
@@ -125,7 +134,11 @@ GD_SSE2 void alphaOverSse2(const uint32_t* src, uint32_t* dst, int n) {
 
 GD_SSE2 void addSse2(const uint32_t* src, uint32_t* dst, int n) {
   int i = 0;
-  for (; i + 4 <= n; i += 4) storeu(dst + i, _mm_adds_epu8(loadu(src + i), loadu(dst + i)));
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = loadu(src + i);
+    if (allZero(s)) continue;
+    storeu(dst + i, _mm_adds_epu8(s, loadu(dst + i)));
+  }
   addScalar(src + i, dst + i, n - i);
 }
 
