@@ -66,6 +66,13 @@ GD_AVX2 inline __m256i alphaOverVector(__m256i s, __m256i d) {
                        div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(ff, aHi))));
   return _mm256_packus_epi16(lo, hi);
 }
+// Each channel times the matching 16-bit lane of c (a colour's bytes, widened) / 255.
+GD_AVX2 inline __m256i modulateVector(__m256i p, __m256i c) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), c));
+  __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), c));
+  return _mm256_packus_epi16(lo, hi);
+}
 GD_AVX2 inline __m256i eraseVector(__m256i s, __m256i d) {
   const __m256i zero = _mm256_setzero_si256();
   __m256i inverse = _mm256_xor_si256(s, _mm256_set1_epi8(char(0xff)));
@@ -321,15 +328,8 @@ GD_AVX2 void bilinearAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du, in
 }
 
 GD_AVX2 void modulateAvx2(uint32_t* px, int n, uint32_t color) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(int32_t(color)), zero);
-  int i = 0;
-  for (; i < n; i += 8) {
-    __m256i p = loadu(px + i);
-    __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), c));
-    __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), c));
-    storeu(px + i, _mm256_packus_epi16(lo, hi));
-  }
+  const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(int32_t(color)), _mm256_setzero_si256());
+  for (int i = 0; i < n; i += 8) storeu(px + i, modulateVector(loadu(px + i), c));
 }
 
 GD_AVX2 void overAvx2(const uint32_t* src, uint32_t* dst, int n) {
@@ -468,6 +468,48 @@ GD_AVX2 void combineRowsAvx2(const uint16_t* top, const uint16_t* bottom, int fy
   }
 }
 
+// Eight pixels of a combine in pixel order.
+GD_AVX2 inline __m256i combineEight(const uint16_t* top, const uint16_t* bottom, __m256i weight,
+                                    __m256i bias) {
+  __m256i r = _mm256_packus_epi16(combineFour(top, bottom, weight, bias),
+                                  combineFour(top + 16, bottom + 16, weight, bias));
+  return _mm256_permute4x64_epi64(r, 0xD8);
+}
+
+GD_AVX2 void combineRowsOverAvx2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+                                 uint32_t* dst) {
+  if (fy == 128) {
+    top = bottom;
+    fy = 0;
+  }
+  const __m256i weight = _mm256_set1_epi16(int16_t(fy << 9));
+  const __m256i bias = _mm256_set1_epi16(int16_t(64 - 256 * fy));
+  const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xff000000u));
+  const bool modulate = color != 0xffffffffu;
+  const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(int32_t(color)), _mm256_setzero_si256());
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i* t = reinterpret_cast<const __m256i*>(top + 4 * i);
+    const __m256i* b = reinterpret_cast<const __m256i*>(bottom + 4 * i);
+    __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(t), _mm256_loadu_si256(t + 1)),
+                                  _mm256_or_si256(_mm256_loadu_si256(b), _mm256_loadu_si256(b + 1)));
+    // Transparent texels filter to nothing, which leaves the target as it is.
+    if (_mm256_testz_si256(any, any)) continue;
+    __m256i s = combineEight(top + 4 * i, bottom + 4 * i, weight, bias);
+    if (modulate) s = modulateVector(s, c);
+    if (_mm256_testc_si256(s, alphaMask)) {
+      storeu(dst + i, s);
+      continue;
+    }
+    storeu(dst + i, overVector(s, loadu(dst + i)));
+  }
+  if (i < n) {
+    __m256i m = firstLanes(n - i), s = combineEight(top + 4 * i, bottom + 4 * i, weight, bias);
+    if (modulate) s = modulateVector(s, c);
+    storeFirst(dst + i, m, overVector(s, loadFirst(dst + i, m)));
+  }
+}
+
 GD_AVX2 void fillAvx2(uint32_t* dst, int n, uint32_t pixel) {
   const __m256i v = _mm256_set1_epi32(int32_t(pixel));
   int i = 0;
@@ -478,8 +520,9 @@ GD_AVX2 void fillAvx2(uint32_t* dst, int n, uint32_t pixel) {
 }  // namespace
 
 const Kernels* avx2Kernels() {
-  static constexpr Kernels kernels{bilinearAvx2, modulateAvx2,  overAvx2,        alphaOverAvx2, addAvx2,
-                                   eraseAvx2,    filterRowAvx2, combineRowsAvx2, fillAvx2};
+  static constexpr Kernels kernels{
+      bilinearAvx2, modulateAvx2,  overAvx2,        alphaOverAvx2,       addAvx2,
+      eraseAvx2,    filterRowAvx2, combineRowsAvx2, combineRowsOverAvx2, fillAvx2};
   if (!__builtin_cpu_supports("avx2")) return nullptr;
   return &kernels;
 }

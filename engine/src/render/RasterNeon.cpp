@@ -152,6 +152,17 @@ void combineRowsNeon(const uint16_t* top, const uint16_t* bottom, int fy, int n,
   }
 }
 
+void combineRowsOverNeon(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+                         uint32_t* dst) {
+  alignas(16) uint32_t scratch[kChunk];
+  for (int x = 0; x < n; x += kChunk) {
+    int m = std::min(kChunk, n - x);
+    combineRowsNeon(top + 4 * x, bottom + 4 * x, fy, m, scratch);
+    if (color != 0xffffffffu) modulateNeon(scratch, m, color);
+    overNeon(scratch, dst + x, m);
+  }
+}
+
 void fillNeon(uint32_t* dst, int n, uint32_t pixel) {
   const uint32x4_t v = vdupq_n_u32(pixel);
   int i = 0;
@@ -163,8 +174,9 @@ void fillNeon(uint32_t* dst, int n, uint32_t pixel) {
 
 const Kernels* neonKernels() {
   // Advanced SIMD is part of every ARMv8-A core.
-  static constexpr Kernels kernels{bilinearNeon, modulateNeon,  overNeon,        alphaOverNeon, addNeon,
-                                   eraseNeon,    filterRowNeon, combineRowsNeon, fillNeon};
+  static constexpr Kernels kernels{
+      bilinearNeon, modulateNeon,  overNeon,        alphaOverNeon,       addNeon,
+      eraseNeon,    filterRowNeon, combineRowsNeon, combineRowsOverNeon, fillNeon};
   return &kernels;
 }
 

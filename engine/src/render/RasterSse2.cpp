@@ -201,6 +201,17 @@ GD_SSE2 void combineRowsSse2(const uint16_t* top, const uint16_t* bottom, int fy
   }
 }
 
+GD_SSE2 void combineRowsOverSse2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+                                 uint32_t* dst) {
+  alignas(16) uint32_t scratch[kChunk];
+  for (int x = 0; x < n; x += kChunk) {
+    int m = std::min(kChunk, n - x);
+    combineRowsSse2(top + 4 * x, bottom + 4 * x, fy, m, scratch);
+    if (color != 0xffffffffu) modulateSse2(scratch, m, color);
+    overSse2(scratch, dst + x, m);
+  }
+}
+
 GD_SSE2 void fillSse2(uint32_t* dst, int n, uint32_t pixel) {
   const __m128i v = _mm_set1_epi32(int32_t(pixel));
   int i = 0;
@@ -211,8 +222,9 @@ GD_SSE2 void fillSse2(uint32_t* dst, int n, uint32_t pixel) {
 }  // namespace
 
 const Kernels* sse2Kernels() {
-  static constexpr Kernels kernels{bilinearSse2, modulateSse2,  overSse2,        alphaOverSse2, addSse2,
-                                   eraseSse2,    filterRowSse2, combineRowsSse2, fillSse2};
+  static constexpr Kernels kernels{
+      bilinearSse2, modulateSse2,  overSse2,        alphaOverSse2,       addSse2,
+      eraseSse2,    filterRowSse2, combineRowsSse2, combineRowsOverSse2, fillSse2};
 #if !defined(__wasm_simd128__)
   if (!__builtin_cpu_supports("sse2")) return nullptr;
 #endif
