@@ -68,18 +68,20 @@ void modulateNeon(uint32_t* px, int n, uint32_t color) {
   for (int i = 0; i < n; i += 4) store(px + i, mul255(load(px + i), c));
 }
 
+// Over of four source pixels onto four target pixels.
+inline void overVector(uint8x16_t s, uint32_t* dst) {
+  uint32x4_t s32 = vreinterpretq_u32_u8(s);
+  if (vmaxvq_u32(s32) == 0) return;
+  if (vminvq_u32(vshrq_n_u32(s32, 24)) == 255) {
+    store(dst, s);
+    return;
+  }
+  store(dst, vqaddq_u8(s, mul255(load(dst), vmvnq_u8(alphas(s)))));
+}
+
 void overNeon(const uint32_t* src, uint32_t* dst, int n) {
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    uint8x16_t s = load(src + i);
-    uint32x4_t s32 = vreinterpretq_u32_u8(s);
-    if (vmaxvq_u32(s32) == 0) continue;
-    if (vminvq_u32(vshrq_n_u32(s32, 24)) == 255) {
-      store(dst + i, s);
-      continue;
-    }
-    store(dst + i, vqaddq_u8(s, mul255(load(dst + i), vmvnq_u8(alphas(s)))));
-  }
+  for (; i + 4 <= n; i += 4) overVector(load(src + i), dst + i);
   overScalar(src + i, dst + i, n - i);
 }
 
@@ -154,12 +156,30 @@ void combineRowsNeon(const uint16_t* top, const uint16_t* bottom, int fy, int n,
 
 void combineRowsOverNeon(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
                          uint32_t* dst) {
-  alignas(16) uint32_t scratch[kChunk];
-  for (int x = 0; x < n; x += kChunk) {
-    int m = std::min(kChunk, n - x);
-    combineRowsNeon(top + 4 * x, bottom + 4 * x, fy, m, scratch);
-    if (color != 0xffffffffu) modulateNeon(scratch, m, color);
-    overNeon(scratch, dst + x, m);
+  if (fy == 128) {
+    top = bottom;
+    fy = 0;
+  }
+  const int16x8_t w = vdupq_n_s16(int16_t(fy << 8));
+  const uint8x16_t c = vreinterpretq_u8_u32(vdupq_n_u32(color));
+  const bool modulate = color != 0xffffffffu;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint8x8_t half[2];
+    for (int j = 0; j < 2; ++j) {
+      uint16x8_t t = vld1q_u16(top + 4 * i + 8 * j), b = vld1q_u16(bottom + 4 * i + 8 * j);
+      int16x8_t d = vqdmulhq_s16(vreinterpretq_s16_u16(vsubq_u16(b, t)), w);
+      half[j] = vrshrn_n_u16(vaddq_u16(t, vreinterpretq_u16_s16(d)), 7);
+    }
+    uint8x16_t s = vcombine_u8(half[0], half[1]);
+    if (modulate) s = mul255(s, c);
+    overVector(s, dst + i);
+  }
+  if (i < n) {
+    uint32_t rest[4];
+    combineRowsNeon(top + 4 * i, bottom + 4 * i, fy, n - i, rest);
+    if (modulate) modulateNeon(rest, n - i, color);
+    overScalar(rest, dst + i, n - i);
   }
 }
 

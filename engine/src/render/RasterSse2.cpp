@@ -75,35 +75,37 @@ GD_SSE2 void bilinearSse2(const Sampler& s, int32_t u, int32_t v, int32_t du, in
     storeu(out + (i & ~3), _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3])));
 }
 
-GD_SSE2 void modulateSse2(uint32_t* px, int n, uint32_t color) {
+GD_SSE2 inline __m128i modulateVector(__m128i p, __m128i c) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), zero);
-  int i = 0;
-  for (; i < n; i += 4) {
-    __m128i p = loadu(px + i);
-    __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), c));
-    __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), c));
-    storeu(px + i, _mm_packus_epi16(lo, hi));
+  __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), c));
+  __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), c));
+  return _mm_packus_epi16(lo, hi);
+}
+
+GD_SSE2 void modulateSse2(uint32_t* px, int n, uint32_t color) {
+  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), _mm_setzero_si128());
+  for (int i = 0; i < n; i += 4) storeu(px + i, modulateVector(loadu(px + i), c));
+}
+
+// Over of four source pixels onto four target pixels.
+GD_SSE2 inline void overVector(__m128i s, uint32_t* dst) {
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+  const __m128i alphaMask = _mm_set1_epi32(int32_t(0xff000000u));
+  if (allZero(s)) return;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xFFFF) {
+    storeu(dst, s);
+    return;
   }
+  __m128i d = loadu(dst);
+  __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+  __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(sLo))));
+  __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(sHi))));
+  storeu(dst, _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
 }
 
 GD_SSE2 void overSse2(const uint32_t* src, uint32_t* dst, int n) {
-  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
-  const __m128i alphaMask = _mm_set1_epi32(int32_t(0xff000000u));
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    __m128i s = loadu(src + i);
-    if (allZero(s)) continue;
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xFFFF) {
-      storeu(dst + i, s);
-      continue;
-    }
-    __m128i d = loadu(dst + i);
-    __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-    __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(sLo))));
-    __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(sHi))));
-    storeu(dst + i, _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
-  }
+  for (; i + 4 <= n; i += 4) overVector(loadu(src + i), dst + i);
   overScalar(src + i, dst + i, n - i);
 }
 
@@ -203,12 +205,25 @@ GD_SSE2 void combineRowsSse2(const uint16_t* top, const uint16_t* bottom, int fy
 
 GD_SSE2 void combineRowsOverSse2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
                                  uint32_t* dst) {
-  alignas(16) uint32_t scratch[kChunk];
-  for (int x = 0; x < n; x += kChunk) {
-    int m = std::min(kChunk, n - x);
-    combineRowsSse2(top + 4 * x, bottom + 4 * x, fy, m, scratch);
-    if (color != 0xffffffffu) modulateSse2(scratch, m, color);
-    overSse2(scratch, dst + x, m);
+  if (fy == 128) {
+    top = bottom;
+    fy = 0;
+  }
+  const __m128i weight = _mm_set1_epi16(int16_t(fy << 9)), bias = _mm_set1_epi16(int16_t(64 - 256 * fy));
+  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), _mm_setzero_si128());
+  const bool modulate = color != 0xffffffffu;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = _mm_packus_epi16(combineTwo(top + 4 * i, bottom + 4 * i, weight, bias),
+                                 combineTwo(top + 4 * i + 8, bottom + 4 * i + 8, weight, bias));
+    if (modulate) s = modulateVector(s, c);
+    overVector(s, dst + i);
+  }
+  if (i < n) {
+    alignas(16) uint32_t rest[4];
+    combineRowsSse2(top + 4 * i, bottom + 4 * i, fy, n - i, rest);
+    if (modulate) modulateSse2(rest, n - i, color);
+    overScalar(rest, dst + i, n - i);
   }
 }
 
