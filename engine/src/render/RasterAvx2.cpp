@@ -417,8 +417,16 @@ GD_AVX2 void filterRowAvx2(const uint32_t* row, const int32_t* index, const uint
                 spread3 = _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7);
   for (int i = 0; i < n; i += 8) {
     __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + i));
-    __m256i a = _mm256_shuffle_epi8(texelPairs(row, index + i), interleave);
-    __m256i b = _mm256_shuffle_epi8(texelPairs(row, index + i + 4), interleave);
+    __m256i a = texelPairs(row, index + i), b = texelPairs(row, index + i + 4);
+    __m256i any = _mm256_or_si256(a, b);
+    // Transparent texels filter to nothing (pictures have wide transparent margins).
+    if (_mm256_testz_si256(any, any)) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), any);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 16), any);
+      continue;
+    }
+    a = _mm256_shuffle_epi8(a, interleave);
+    b = _mm256_shuffle_epi8(b, interleave);
     // Lane 0 holds pixels 0 and 1, lane 1 pixels 2 and 3, so the packs come out in pixel order.
     __m256i a0 = _mm256_madd_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_permutevar8x32_epi32(w, spread0));
     __m256i a1 = _mm256_madd_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_permutevar8x32_epi32(w, spread1));

@@ -123,13 +123,23 @@ void eraseNeon(const uint32_t* src, uint32_t* dst, int n) {
 }
 
 void filterRowNeon(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n, uint16_t* out) {
-  for (int i = 0; i < n; i += 2) {
-    uint16x4_t r[2];
-    for (int j = 0; j < 2; ++j) {
-      uint16x8_t m = vmull_u8(vreinterpret_u8_u32(vld1_u32(row + index[i + j])), pairWeights(weight[i + j]));
+  for (int i = 0; i < n; i += 4) {
+    uint8x8_t p[4];
+    for (int j = 0; j < 4; ++j) p[j] = vreinterpret_u8_u32(vld1_u32(row + index[i + j]));
+    // Transparent texels filter to nothing (pictures have wide transparent margins).
+    uint8x8_t any = vorr_u8(vorr_u8(p[0], p[1]), vorr_u8(p[2], p[3]));
+    if (vget_lane_u64(vreinterpret_u64_u8(any), 0) == 0) {
+      vst1q_u16(out + 4 * i, vdupq_n_u16(0));
+      vst1q_u16(out + 4 * i + 8, vdupq_n_u16(0));
+      continue;
+    }
+    uint16x4_t r[4];
+    for (int j = 0; j < 4; ++j) {
+      uint16x8_t m = vmull_u8(p[j], pairWeights(weight[i + j]));
       r[j] = vadd_u16(vget_low_u16(m), vget_high_u16(m));
     }
     vst1q_u16(out + 4 * i, vcombine_u16(r[0], r[1]));
+    vst1q_u16(out + 4 * i + 8, vcombine_u16(r[2], r[3]));
   }
 }
 

@@ -164,16 +164,26 @@ GD_SSE2 void eraseSse2(const uint32_t* src, uint32_t* dst, int n) {
 GD_SSE2 void filterRowSse2(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n,
                            uint16_t* out) {
   const __m128i zero = _mm_setzero_si128();
-  for (int i = 0; i < n; i += 2) {
-    // Each pixel's texel pair as eight words, times (128 - fx) x 4 and fx x 4; the halves then add.
-    __m128i p0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i])), zero);
-    __m128i p1 =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i + 1])), zero);
-    __m128i w0 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight[i])), 0x00), 0x55);
-    __m128i w1 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight[i + 1])), 0x00), 0x55);
-    __m128i m0 = _mm_mullo_epi16(p0, w0), m1 = _mm_mullo_epi16(p1, w1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i),
-                     _mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)));
+  for (int i = 0; i < n; i += 4) {
+    __m128i p[4];
+    for (int j = 0; j < 4; ++j) p[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i + j]));
+    // Transparent texels filter to nothing (pictures have wide transparent margins).
+    if (allZero(_mm_or_si128(_mm_or_si128(p[0], p[1]), _mm_or_si128(p[2], p[3])))) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 8), zero);
+      continue;
+    }
+    for (int j = 0; j < 4; j += 2) {
+      // Each pixel's texel pair as eight words, times (128 - fx) x 4 and fx x 4; the halves then add.
+      __m128i w0 =
+          _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight[i + j])), 0x00), 0x55);
+      __m128i w1 =
+          _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight[i + j + 1])), 0x00), 0x55);
+      __m128i m0 = _mm_mullo_epi16(_mm_unpacklo_epi8(p[j], zero), w0);
+      __m128i m1 = _mm_mullo_epi16(_mm_unpacklo_epi8(p[j + 1], zero), w1);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * (i + j)),
+                       _mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)));
+    }
   }
 }
 
