@@ -301,3 +301,75 @@ TEST(RenderKernels, FramesRedrawnWhereTheyChangedGiveTheBytesOfDrawingThemWhole)
 
 }  // namespace
 }  // namespace gd
+
+namespace gd {
+namespace {
+
+// A picture as game art has it: a transparent margin, an opaque body with a few translucent
+// holes, and a soft rim between, in runs long enough that whole vectors of a span are
+// transparent or opaque while others are mixed.
+void fillSprite(Image& img) {
+  int w = img.width(), h = img.height();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+      uint32_t a = edge < 6 ? 0 : edge < 9 ? uint32_t(60 * (edge - 5)) : 255;
+      if (a == 255 && (x * 7 + y * 3) % 23 == 0) a = 90;
+      auto ch = [&](int k) { return uint8_t((uint32_t(x * k + y * (9 - k)) & 255) * a / 255); };
+      img.set(x, y, Image::pack(ch(5), ch(3), ch(7), uint8_t(a)));
+    }
+}
+
+TEST(RenderKernels, TransparentAndOpaqueRunsGiveTheBytesOfTheGeneralPath) {
+  Image sprite(48, 40), background(30, 20);
+  fillSprite(sprite);
+  testing::fillPattern(background, 6);
+  const BlendFunc blends[] = {BlendFunc::premultiplied(), BlendFunc::alpha(), BlendFunc::additive(),
+                              BlendFunc::erase()};
+  const Color4B tints[] = {{255, 255, 255, 255}, {128, 128, 128, 128}, {200, 90, 30, 220}};
+  // Magnified (starting at every phase of an eight-pixel vector), minified, flipped, turned and
+  // rotated; the frame is wider than one 256-pixel chunk, and the widest quads cross it.
+  const Affine maps[] = {
+      Affine::translation(-3, -4) * Affine::scaling(7.1f, 2.3f),
+      Affine::translation(1.3f, 2) * Affine::scaling(3.2f, 1.7f),
+      Affine::translation(5.6f, 9) * Affine::scaling(2.05f, 2.5f),
+      Affine::translation(12, 3) * Affine::scaling(0.55f, 0.8f),
+      Affine::translation(290, 5) * Affine::scaling(-2.9f, 1.9f),
+      Affine{0, 2.2f, -2.6f, 0, 200, 1},
+      Affine::translation(150, -20) * Affine::rotation(33) * Affine::scaling(2.7f, 2.4f),
+      Affine::translation(60, 10) * Affine::rotation(200) * Affine::scaling(0.7f, 0.9f),
+  };
+  auto draw = [&](Renderer& r, Image& fb, const BlendFunc& blend) {
+    r.beginFrame(fb, 1);
+    r.clear({0, 0, 0, 0});
+    r.drawQuad(testing::wholeQuad(background, Affine::scaling(10.4f, 4.6f)));
+    int i = 0;
+    for (const Affine& m : maps) {
+      Quad q = testing::wholeQuad(sprite, m, blend, tints[i++ % 3]);
+      if (i == 4) q.texels = Rect(5, 4, 30, 20);  // a region starting in the margin
+      r.drawQuad(q);
+    }
+    r.endFrame();
+  };
+  for (const BlendFunc& blend : blends) {
+    Image expected(301, 90);
+    Renderer reference;
+    reference.setSimdLevel(Renderer::SimdLevel::Scalar);
+    reference.setFastPaths(false);
+    draw(reference, expected, blend);
+    for (auto level : testing::simdLevels())
+      for (int threads : {1, 3}) {
+        SCOPED_TRACE(::testing::Message() << "blend " << int(blend.src) << "," << int(blend.dst) << " level "
+                                          << int(level) << " threads " << threads);
+        Image fb(301, 90);
+        Renderer r;
+        r.setSimdLevel(level);
+        r.setThreadCount(threads);
+        draw(r, fb, blend);
+        EXPECT_TRUE(testing::samePixels(fb, expected));
+      }
+  }
+}
+
+}  // namespace
+}  // namespace gd

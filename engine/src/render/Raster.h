@@ -52,6 +52,10 @@ struct Kernels {
   // (top[4 * i + c] * (128 - fy) + bottom[4 * i + c] * fy + 8192) >> 14, the same sum the bilinear
   // kernel forms; n is rounded up to a multiple of 8 as above.
   void (*combineRows)(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t* out);
+  // combineRows, modulate by `color` (0xffffffff changes nothing) and over in one pass straight
+  // onto a target row, without a scratch row: the same bytes, and exactly n pixels written.
+  void (*combineRowsOver)(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+                          uint32_t* dst);
   // dst[i] = pixel for i < n exactly.
   void (*fill)(uint32_t* dst, int n, uint32_t pixel);
 };
@@ -74,6 +78,8 @@ void addScalar(const uint32_t* src, uint32_t* dst, int n);
 void eraseScalar(const uint32_t* src, uint32_t* dst, int n);
 void filterRowScalar(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n, uint16_t* out);
 void combineRowsScalar(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t* out);
+void combineRowsOverScalar(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+                           uint32_t* dst);
 void fillScalar(uint32_t* dst, int n, uint32_t pixel);
 
 }  // namespace gd::raster

@@ -12,10 +12,10 @@ namespace gd::raster {
 
 namespace {
 
-// Exact x * y / 255 on 16-bit lanes holding products of two bytes.
+// Exact x * y / 255 on 16-bit lanes holding products of two bytes: with t = x * y + 128 below
+// 65536, (t + (t >> 8)) >> 8 equals (t * 257) >> 16, the high half of one multiply.
 GD_AVX2 inline __m256i div255(__m256i t) {
-  t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+  return _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 // The alpha byte of each pixel repeated over its four 16-bit channel lanes.
@@ -49,9 +49,10 @@ GD_AVX2 inline void storeFirst(uint32_t* p, __m256i mask, __m256i v) {
 // The blends on one vector of source and destination pixels; the shortcuts of the loops below
 // give the same bytes.
 GD_AVX2 inline __m256i overVector(__m256i s, __m256i d) {
-  const __m256i zero = _mm256_setzero_si256(), ff = _mm256_set1_epi16(255);
-  __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(ff, alphaLo(s))));
-  __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(ff, alphaHi(s))));
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i inverse = _mm256_xor_si256(s, _mm256_set1_epi8(char(0xff)));  // 255 - each byte
+  __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), alphaLo(inverse)));
+  __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), alphaHi(inverse)));
   return _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi));
 }
 GD_AVX2 inline __m256i alphaOverVector(__m256i s, __m256i d) {
@@ -65,10 +66,18 @@ GD_AVX2 inline __m256i alphaOverVector(__m256i s, __m256i d) {
                        div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(ff, aHi))));
   return _mm256_packus_epi16(lo, hi);
 }
+// Each channel times the matching 16-bit lane of c (a colour's bytes, widened) / 255.
+GD_AVX2 inline __m256i modulateVector(__m256i p, __m256i c) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), c));
+  __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), c));
+  return _mm256_packus_epi16(lo, hi);
+}
 GD_AVX2 inline __m256i eraseVector(__m256i s, __m256i d) {
-  const __m256i zero = _mm256_setzero_si256(), ff = _mm256_set1_epi16(255);
-  __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(ff, alphaLo(s))));
-  __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(ff, alphaHi(s))));
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i inverse = _mm256_xor_si256(s, _mm256_set1_epi8(char(0xff)));
+  __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), alphaLo(inverse)));
+  __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), alphaHi(inverse)));
   return _mm256_packus_epi16(lo, hi);
 }
 
@@ -145,18 +154,20 @@ GD_AVX2 inline __m128i texelQuad(const uint32_t* p, int stride) {
 }
 
 // Two pixels, one per 128-bit lane, each holding [top left, top right, bottom left, bottom
-// right]; wTop holds each pixel's ((128 - fx) * (128 - fy), fx * (128 - fy)) word pairs and
-// wBottom its ((128 - fx) * fy, fx * fy): the bilinear sum as one integer, four products at a
-// time. Returns each pixel's four channels as 32-bit lanes.
-GD_AVX2 inline __m256i filterPair(__m256i q, __m256i wTop, __m256i wBottom) {
-  const __m256i zero = _mm256_setzero_si256();
-  // Each channel's left and right texel side by side, top row in the low half.
-  const __m256i pairs = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2,
-                                         6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-  __m256i p = _mm256_shuffle_epi8(q, pairs);
-  __m256i r = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi8(p, zero), wTop),
-                               _mm256_madd_epi16(_mm256_unpackhi_epi8(p, zero), wBottom));
-  return _mm256_srli_epi32(_mm256_add_epi32(r, _mm256_set1_epi32(8192)), 14);
+// right]; wx holds each pixel's (128 - fx, fx) byte pair over its lane and wy its (128 - fy, fy)
+// word pair. The texels become signed bytes (t - 128) so that one multiply-add of unsigned weights
+// by signed texels forms each row's horizontal sum less 128 * 128, exactly and without saturating
+// (it stays within -16384..16256); a second multiply-add forms the vertical sum, and the offset
+// of 128 * 128 * 128 it carries is added back with the rounding. Returns each pixel's four
+// channels as 32-bit lanes.
+GD_AVX2 inline __m256i filterPair(__m256i q, __m256i wx, __m256i wy) {
+  // Each channel's top pair then its bottom pair.
+  const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1,
+                                         5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  const __m256i sign = _mm256_set1_epi8(char(0x80));
+  const __m256i round = _mm256_set1_epi32(8192 + (1 << 21));
+  __m256i rows = _mm256_maddubs_epi16(wx, _mm256_xor_si256(_mm256_shuffle_epi8(q, order), sign));
+  return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(rows, wy), round), 14);
 }
 
 // Loads whole texel pairs instead of gathering single texels; needs a region at least two
@@ -173,9 +184,11 @@ GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t d
   const __m256i minV = _mm256_set1_epi32(s.minV), maxV = _mm256_set1_epi32(s.maxV);
   const __m256i lastPairX = _mm256_set1_epi32(s.right - 1), lastPairY = _mm256_set1_epi32(s.bottom - 1);
   const __m256i stride = _mm256_set1_epi32(s.stride);
-  const __m256i c128 = _mm256_set1_epi32(128);
-  int i = 0;
-  for (; i < n; i += 8) {
+  // (128 - f) + 256 * f in each half of a 32-bit lane is the byte pair (128 - f, f) twice, and
+  // 128 + 65535 * f the word pair (128 - f, f).
+  const __m256i xBase = _mm256_set1_epi32(0x00800080), xScale = _mm256_set1_epi32(0x00ff00ff);
+  const __m256i yBase = _mm256_set1_epi32(128), yScale = _mm256_set1_epi32(0xffff);
+  for (int i = 0; i < n; i += 8) {
     __m256i su = _mm256_min_epi32(_mm256_max_epi32(vu, minU), maxU);
     __m256i sv = _mm256_min_epi32(_mm256_max_epi32(vv, minV), maxV);
     vu = _mm256_add_epi32(vu, stepU);
@@ -204,15 +217,14 @@ GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t d
       storeu(out + i, _mm256_setzero_si256());
       continue;
     }
-    // (128 - fx) * w and fx * w stay below 65536, so one 32-bit product forms both words.
-    __m256i wx = _mm256_or_si256(_mm256_sub_epi32(c128, fx), _mm256_slli_epi32(fx, 16));
-    __m256i wT = _mm256_mullo_epi32(wx, _mm256_sub_epi32(c128, fy)), wB = _mm256_mullo_epi32(wx, fy);
+    __m256i wx = _mm256_add_epi32(xBase, _mm256_mullo_epi32(fx, xScale));
+    __m256i wy = _mm256_add_epi32(yBase, _mm256_mullo_epi32(fy, yScale));
     // Pixel k sits in the low lane and pixel k + 4 in the high one, so in-lane shuffles spread
     // the weights and the packs come out in pixel order.
-    __m256i r0 = filterPair(q[0], _mm256_shuffle_epi32(wT, 0x00), _mm256_shuffle_epi32(wB, 0x00));
-    __m256i r1 = filterPair(q[1], _mm256_shuffle_epi32(wT, 0x55), _mm256_shuffle_epi32(wB, 0x55));
-    __m256i r2 = filterPair(q[2], _mm256_shuffle_epi32(wT, 0xAA), _mm256_shuffle_epi32(wB, 0xAA));
-    __m256i r3 = filterPair(q[3], _mm256_shuffle_epi32(wT, 0xFF), _mm256_shuffle_epi32(wB, 0xFF));
+    __m256i r0 = filterPair(q[0], _mm256_shuffle_epi32(wx, 0x00), _mm256_shuffle_epi32(wy, 0x00));
+    __m256i r1 = filterPair(q[1], _mm256_shuffle_epi32(wx, 0x55), _mm256_shuffle_epi32(wy, 0x55));
+    __m256i r2 = filterPair(q[2], _mm256_shuffle_epi32(wx, 0xAA), _mm256_shuffle_epi32(wy, 0xAA));
+    __m256i r3 = filterPair(q[3], _mm256_shuffle_epi32(wx, 0xFF), _mm256_shuffle_epi32(wy, 0xFF));
     storeu(out + i, _mm256_packus_epi16(_mm256_packs_epi32(r0, r1), _mm256_packs_epi32(r2, r3)));
   }
 }
@@ -316,15 +328,8 @@ GD_AVX2 void bilinearAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du, in
 }
 
 GD_AVX2 void modulateAvx2(uint32_t* px, int n, uint32_t color) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(int32_t(color)), zero);
-  int i = 0;
-  for (; i < n; i += 8) {
-    __m256i p = loadu(px + i);
-    __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), c));
-    __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), c));
-    storeu(px + i, _mm256_packus_epi16(lo, hi));
-  }
+  const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(int32_t(color)), _mm256_setzero_si256());
+  for (int i = 0; i < n; i += 8) storeu(px + i, modulateVector(loadu(px + i), c));
 }
 
 GD_AVX2 void overAvx2(const uint32_t* src, uint32_t* dst, int n) {
@@ -346,8 +351,18 @@ GD_AVX2 void overAvx2(const uint32_t* src, uint32_t* dst, int n) {
 }
 
 GD_AVX2 void alphaOverAvx2(const uint32_t* src, uint32_t* dst, int n) {
+  const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xff000000u));
   int i = 0;
-  for (; i + 8 <= n; i += 8) storeu(dst + i, alphaOverVector(loadu(src + i), loadu(dst + i)));
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = loadu(src + i);
+    // A source alpha of 0 keeps the target and one of 255 replaces it.
+    if (_mm256_testz_si256(s, alphaMask)) continue;
+    if (_mm256_testc_si256(s, alphaMask)) {
+      storeu(dst + i, s);
+      continue;
+    }
+    storeu(dst + i, alphaOverVector(s, loadu(dst + i)));
+  }
   if (i < n) {
     __m256i m = firstLanes(n - i);
     storeFirst(dst + i, m, alphaOverVector(loadFirst(src + i, m), loadFirst(dst + i, m)));
@@ -356,7 +371,11 @@ GD_AVX2 void alphaOverAvx2(const uint32_t* src, uint32_t* dst, int n) {
 
 GD_AVX2 void addAvx2(const uint32_t* src, uint32_t* dst, int n) {
   int i = 0;
-  for (; i + 8 <= n; i += 8) storeu(dst + i, _mm256_adds_epu8(loadu(src + i), loadu(dst + i)));
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = loadu(src + i);
+    if (_mm256_testz_si256(s, s)) continue;
+    storeu(dst + i, _mm256_adds_epu8(s, loadu(dst + i)));
+  }
   if (i < n) {
     __m256i m = firstLanes(n - i);
     storeFirst(dst + i, m, _mm256_adds_epu8(loadFirst(src + i, m), loadFirst(dst + i, m)));
@@ -398,8 +417,16 @@ GD_AVX2 void filterRowAvx2(const uint32_t* row, const int32_t* index, const uint
                 spread3 = _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7);
   for (int i = 0; i < n; i += 8) {
     __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + i));
-    __m256i a = _mm256_shuffle_epi8(texelPairs(row, index + i), interleave);
-    __m256i b = _mm256_shuffle_epi8(texelPairs(row, index + i + 4), interleave);
+    __m256i a = texelPairs(row, index + i), b = texelPairs(row, index + i + 4);
+    __m256i any = _mm256_or_si256(a, b);
+    // Transparent texels filter to nothing (pictures have wide transparent margins).
+    if (_mm256_testz_si256(any, any)) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), any);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 16), any);
+      continue;
+    }
+    a = _mm256_shuffle_epi8(a, interleave);
+    b = _mm256_shuffle_epi8(b, interleave);
     // Lane 0 holds pixels 0 and 1, lane 1 pixels 2 and 3, so the packs come out in pixel order.
     __m256i a0 = _mm256_madd_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_permutevar8x32_epi32(w, spread0));
     __m256i a1 = _mm256_madd_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_permutevar8x32_epi32(w, spread1));
@@ -410,20 +437,28 @@ GD_AVX2 void filterRowAvx2(const uint32_t* row, const int32_t* index, const uint
   }
 }
 
-// Four pixels of a combine: lane 0 gives pixels 0 and 1, lane 1 pixels 2 and 3.
-GD_AVX2 inline __m256i combineFour(const uint16_t* top, const uint16_t* bottom, __m256i w) {
-  const __m256i round = _mm256_set1_epi32(8192);
+// Four pixels of a combine in 16 bits, lane 0 holding pixels 0 and 1 and lane 1 pixels 2 and 3.
+// (x + 8192) >> 14 equals ((x >> 7) + 64) >> 7, and with x = 128 * t + fy * (b - t) for t and b
+// below 32768, x >> 7 is t + floor(fy * (b - t) / 128). That floor is the high half of an
+// unsigned product once b - t is offset by 32768, which adds 256 * fy to it; `bias` takes that
+// off and adds the 64 (wrapping arithmetic, as the result lies within 64..32704).
+GD_AVX2 inline __m256i combineFour(const uint16_t* top, const uint16_t* bottom, __m256i weight,
+                                   __m256i bias) {
   __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top));
   __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom));
-  __m256i lo =
-      _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(t, b), w), round), 14);
-  __m256i hi =
-      _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(t, b), w), round), 14);
-  return _mm256_packs_epi32(lo, hi);
+  __m256i d = _mm256_xor_si256(_mm256_sub_epi16(b, t), _mm256_set1_epi16(int16_t(0x8000)));
+  __m256i sum = _mm256_add_epi16(_mm256_add_epi16(t, _mm256_mulhi_epu16(d, weight)), bias);
+  return _mm256_srli_epi16(sum, 7);
 }
 
 GD_AVX2 void combineRowsAvx2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t* out) {
-  const __m256i w = _mm256_set1_epi32((128 - fy) | (fy << 16));
+  // The bottom row at full weight is the top one at none; 128 * 512 would not fit 16 bits.
+  if (fy == 128) {
+    top = bottom;
+    fy = 0;
+  }
+  const __m256i weight = _mm256_set1_epi16(int16_t(fy << 9));
+  const __m256i bias = _mm256_set1_epi16(int16_t(64 - 256 * fy));
   for (int i = 0; i < n; i += 8) {
     const __m256i* t = reinterpret_cast<const __m256i*>(top + 4 * i);
     const __m256i* b = reinterpret_cast<const __m256i*>(bottom + 4 * i);
@@ -435,9 +470,51 @@ GD_AVX2 void combineRowsAvx2(const uint16_t* top, const uint16_t* bottom, int fy
       continue;
     }
     // Bytes come out as pixels 0 1 4 5 | 2 3 6 7; the permute puts them in order.
-    __m256i r = _mm256_packus_epi16(combineFour(top + 4 * i, bottom + 4 * i, w),
-                                    combineFour(top + 4 * i + 16, bottom + 4 * i + 16, w));
+    __m256i r = _mm256_packus_epi16(combineFour(top + 4 * i, bottom + 4 * i, weight, bias),
+                                    combineFour(top + 4 * i + 16, bottom + 4 * i + 16, weight, bias));
     storeu(out + i, _mm256_permute4x64_epi64(r, 0xD8));
+  }
+}
+
+// Eight pixels of a combine in pixel order.
+GD_AVX2 inline __m256i combineEight(const uint16_t* top, const uint16_t* bottom, __m256i weight,
+                                    __m256i bias) {
+  __m256i r = _mm256_packus_epi16(combineFour(top, bottom, weight, bias),
+                                  combineFour(top + 16, bottom + 16, weight, bias));
+  return _mm256_permute4x64_epi64(r, 0xD8);
+}
+
+GD_AVX2 void combineRowsOverAvx2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+                                 uint32_t* dst) {
+  if (fy == 128) {
+    top = bottom;
+    fy = 0;
+  }
+  const __m256i weight = _mm256_set1_epi16(int16_t(fy << 9));
+  const __m256i bias = _mm256_set1_epi16(int16_t(64 - 256 * fy));
+  const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xff000000u));
+  const bool modulate = color != 0xffffffffu;
+  const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(int32_t(color)), _mm256_setzero_si256());
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i* t = reinterpret_cast<const __m256i*>(top + 4 * i);
+    const __m256i* b = reinterpret_cast<const __m256i*>(bottom + 4 * i);
+    __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(t), _mm256_loadu_si256(t + 1)),
+                                  _mm256_or_si256(_mm256_loadu_si256(b), _mm256_loadu_si256(b + 1)));
+    // Transparent texels filter to nothing, which leaves the target as it is.
+    if (_mm256_testz_si256(any, any)) continue;
+    __m256i s = combineEight(top + 4 * i, bottom + 4 * i, weight, bias);
+    if (modulate) s = modulateVector(s, c);
+    if (_mm256_testc_si256(s, alphaMask)) {
+      storeu(dst + i, s);
+      continue;
+    }
+    storeu(dst + i, overVector(s, loadu(dst + i)));
+  }
+  if (i < n) {
+    __m256i m = firstLanes(n - i), s = combineEight(top + 4 * i, bottom + 4 * i, weight, bias);
+    if (modulate) s = modulateVector(s, c);
+    storeFirst(dst + i, m, overVector(s, loadFirst(dst + i, m)));
   }
 }
 
@@ -451,8 +528,9 @@ GD_AVX2 void fillAvx2(uint32_t* dst, int n, uint32_t pixel) {
 }  // namespace
 
 const Kernels* avx2Kernels() {
-  static constexpr Kernels kernels{bilinearAvx2, modulateAvx2,  overAvx2,        alphaOverAvx2, addAvx2,
-                                   eraseAvx2,    filterRowAvx2, combineRowsAvx2, fillAvx2};
+  static constexpr Kernels kernels{
+      bilinearAvx2, modulateAvx2,  overAvx2,        alphaOverAvx2,       addAvx2,
+      eraseAvx2,    filterRowAvx2, combineRowsAvx2, combineRowsOverAvx2, fillAvx2};
   if (!__builtin_cpu_supports("avx2")) return nullptr;
   return &kernels;
 }

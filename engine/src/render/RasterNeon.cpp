@@ -11,10 +11,9 @@ namespace gd::raster {
 namespace {
 
 // Exact x * y / 255 on 16-bit lanes holding products of two bytes, narrowed to bytes.
-inline uint8x8_t div255(uint16x8_t t) {
-  t = vaddq_u16(t, vdupq_n_u16(128));
-  return vshrn_n_u16(vsraq_n_u16(t, t, 8), 8);
-}
+// With u = t + 128: (u + (u >> 8)) >> 8 is (t + ((t + 128) >> 8) + 128) >> 8, a rounding shift
+// and a rounding add-and-narrow.
+inline uint8x8_t div255(uint16x8_t t) { return vraddhn_u16(t, vrshrq_n_u16(t, 8)); }
 
 inline uint8x16_t mul255(uint8x16_t a, uint8x16_t b) {
   return vcombine_u8(div255(vmull_u8(vget_low_u8(a), vget_low_u8(b))),
@@ -69,25 +68,35 @@ void modulateNeon(uint32_t* px, int n, uint32_t color) {
   for (int i = 0; i < n; i += 4) store(px + i, mul255(load(px + i), c));
 }
 
+// Over of four source pixels onto four target pixels.
+inline void overVector(uint8x16_t s, uint32_t* dst) {
+  uint32x4_t s32 = vreinterpretq_u32_u8(s);
+  if (vmaxvq_u32(s32) == 0) return;
+  if (vminvq_u32(vshrq_n_u32(s32, 24)) == 255) {
+    store(dst, s);
+    return;
+  }
+  store(dst, vqaddq_u8(s, mul255(load(dst), vmvnq_u8(alphas(s)))));
+}
+
 void overNeon(const uint32_t* src, uint32_t* dst, int n) {
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    uint8x16_t s = load(src + i);
-    uint32x4_t s32 = vreinterpretq_u32_u8(s);
-    if (vmaxvq_u32(s32) == 0) continue;
-    if (vminvq_u32(vshrq_n_u32(s32, 24)) == 255) {
-      store(dst + i, s);
-      continue;
-    }
-    store(dst + i, vqaddq_u8(s, mul255(load(dst + i), vmvnq_u8(alphas(s)))));
-  }
+  for (; i + 4 <= n; i += 4) overVector(load(src + i), dst + i);
   overScalar(src + i, dst + i, n - i);
 }
 
 void alphaOverNeon(const uint32_t* src, uint32_t* dst, int n) {
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    uint8x16_t s = load(src + i), a = alphas(s);
+    uint8x16_t s = load(src + i);
+    // A source alpha of 0 keeps the target and one of 255 replaces it.
+    uint32x4_t sa = vshrq_n_u32(vreinterpretq_u32_u8(s), 24);
+    if (vmaxvq_u32(sa) == 0) continue;
+    if (vminvq_u32(sa) == 255) {
+      store(dst + i, s);
+      continue;
+    }
+    uint8x16_t a = alphas(s);
     store(dst + i, vqaddq_u8(mul255(s, a), mul255(load(dst + i), vmvnq_u8(a))));
   }
   alphaOverScalar(src + i, dst + i, n - i);
@@ -95,7 +104,11 @@ void alphaOverNeon(const uint32_t* src, uint32_t* dst, int n) {
 
 void addNeon(const uint32_t* src, uint32_t* dst, int n) {
   int i = 0;
-  for (; i + 4 <= n; i += 4) store(dst + i, vqaddq_u8(load(src + i), load(dst + i)));
+  for (; i + 4 <= n; i += 4) {
+    uint8x16_t s = load(src + i);
+    if (vmaxvq_u32(vreinterpretq_u32_u8(s)) == 0) continue;
+    store(dst + i, vqaddq_u8(s, load(dst + i)));
+  }
   addScalar(src + i, dst + i, n - i);
 }
 
@@ -110,23 +123,73 @@ void eraseNeon(const uint32_t* src, uint32_t* dst, int n) {
 }
 
 void filterRowNeon(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n, uint16_t* out) {
-  for (int i = 0; i < n; i += 2) {
-    uint16x4_t r[2];
-    for (int j = 0; j < 2; ++j) {
-      uint16x8_t m = vmull_u8(vreinterpret_u8_u32(vld1_u32(row + index[i + j])), pairWeights(weight[i + j]));
+  for (int i = 0; i < n; i += 4) {
+    uint8x8_t p[4];
+    for (int j = 0; j < 4; ++j) p[j] = vreinterpret_u8_u32(vld1_u32(row + index[i + j]));
+    // Transparent texels filter to nothing (pictures have wide transparent margins).
+    uint8x8_t any = vorr_u8(vorr_u8(p[0], p[1]), vorr_u8(p[2], p[3]));
+    if (vget_lane_u64(vreinterpret_u64_u8(any), 0) == 0) {
+      vst1q_u16(out + 4 * i, vdupq_n_u16(0));
+      vst1q_u16(out + 4 * i + 8, vdupq_n_u16(0));
+      continue;
+    }
+    uint16x4_t r[4];
+    for (int j = 0; j < 4; ++j) {
+      uint16x8_t m = vmull_u8(p[j], pairWeights(weight[i + j]));
       r[j] = vadd_u16(vget_low_u16(m), vget_high_u16(m));
     }
     vst1q_u16(out + 4 * i, vcombine_u16(r[0], r[1]));
+    vst1q_u16(out + 4 * i + 8, vcombine_u16(r[2], r[3]));
   }
 }
 
+// In 16 bits: (x + 8192) >> 14 equals ((x >> 7) + 64) >> 7, and with x = 128 * t + fy * (b - t)
+// for t and b below 32768, x >> 7 is t + floor(fy * (b - t) / 128), the high half of the doubled
+// product of b - t and 256 * fy.
 void combineRowsNeon(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t* out) {
-  const uint16_t wt = uint16_t(128 - fy), wb = uint16_t(fy);
-  for (int i = 0; i < n; i += 2) {
-    uint16x8_t t = vld1q_u16(top + 4 * i), b = vld1q_u16(bottom + 4 * i);
-    uint16x4_t lo = vrshrn_n_u32(vmlal_n_u16(vmull_n_u16(vget_low_u16(t), wt), vget_low_u16(b), wb), 14);
-    uint16x4_t hi = vrshrn_n_u32(vmlal_n_u16(vmull_n_u16(vget_high_u16(t), wt), vget_high_u16(b), wb), 14);
-    vst1_u32(out + i, vreinterpret_u32_u8(vmovn_u16(vcombine_u16(lo, hi))));
+  // The bottom row at full weight is the top one at none; 256 * 128 would not fit 16 bits.
+  if (fy == 128) {
+    top = bottom;
+    fy = 0;
+  }
+  const int16x8_t w = vdupq_n_s16(int16_t(fy << 8));
+  for (int i = 0; i < n; i += 4) {
+    uint16x8_t r[2];
+    for (int j = 0; j < 2; ++j) {
+      uint16x8_t t = vld1q_u16(top + 4 * i + 8 * j), b = vld1q_u16(bottom + 4 * i + 8 * j);
+      int16x8_t d = vqdmulhq_s16(vreinterpretq_s16_u16(vsubq_u16(b, t)), w);
+      r[j] = vaddq_u16(t, vreinterpretq_u16_s16(d));
+    }
+    store(out + i, vcombine_u8(vrshrn_n_u16(r[0], 7), vrshrn_n_u16(r[1], 7)));
+  }
+}
+
+void combineRowsOverNeon(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+                         uint32_t* dst) {
+  if (fy == 128) {
+    top = bottom;
+    fy = 0;
+  }
+  const int16x8_t w = vdupq_n_s16(int16_t(fy << 8));
+  const uint8x16_t c = vreinterpretq_u8_u32(vdupq_n_u32(color));
+  const bool modulate = color != 0xffffffffu;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint8x8_t half[2];
+    for (int j = 0; j < 2; ++j) {
+      uint16x8_t t = vld1q_u16(top + 4 * i + 8 * j), b = vld1q_u16(bottom + 4 * i + 8 * j);
+      int16x8_t d = vqdmulhq_s16(vreinterpretq_s16_u16(vsubq_u16(b, t)), w);
+      half[j] = vrshrn_n_u16(vaddq_u16(t, vreinterpretq_u16_s16(d)), 7);
+    }
+    uint8x16_t s = vcombine_u8(half[0], half[1]);
+    if (modulate) s = mul255(s, c);
+    overVector(s, dst + i);
+  }
+  if (i < n) {
+    uint32_t rest[4];
+    combineRowsNeon(top + 4 * i, bottom + 4 * i, fy, n - i, rest);
+    if (modulate) modulateNeon(rest, n - i, color);
+    overScalar(rest, dst + i, n - i);
   }
 }
 
@@ -141,8 +204,9 @@ void fillNeon(uint32_t* dst, int n, uint32_t pixel) {
 
 const Kernels* neonKernels() {
   // Advanced SIMD is part of every ARMv8-A core.
-  static constexpr Kernels kernels{bilinearNeon, modulateNeon,  overNeon,        alphaOverNeon, addNeon,
-                                   eraseNeon,    filterRowNeon, combineRowsNeon, fillNeon};
+  static constexpr Kernels kernels{
+      bilinearNeon, modulateNeon,  overNeon,        alphaOverNeon,       addNeon,
+      eraseNeon,    filterRowNeon, combineRowsNeon, combineRowsOverNeon, fillNeon};
   return &kernels;
 }
 

@@ -128,6 +128,17 @@ void combineRowsScalar(const uint16_t* top, const uint16_t* bottom, int fy, int 
   }
 }
 
+void combineRowsOverScalar(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+                           uint32_t* dst) {
+  alignas(16) uint32_t scratch[kChunk];
+  for (int x = 0; x < n; x += kChunk) {
+    int m = std::min(kChunk, n - x);
+    combineRowsScalar(top + 4 * x, bottom + 4 * x, fy, m, scratch);
+    if (color != 0xffffffffu) modulateScalar(scratch, m, color);
+    overScalar(scratch, dst + x, m);
+  }
+}
+
 void fillScalar(uint32_t* dst, int n, uint32_t pixel) { std::fill(dst, dst + n, pixel); }
 
 void blendGeneral(const uint32_t* src, uint32_t* dst, int n, BlendFactor srcFactor, BlendFactor dstFactor) {
@@ -143,9 +154,9 @@ void blendGeneral(const uint32_t* src, uint32_t* dst, int n, BlendFactor srcFact
 }
 
 const Kernels& scalarKernels() {
-  static constexpr Kernels kernels{bilinearScalar,  modulateScalar,    overScalar,
-                                   alphaOverScalar, addScalar,         eraseScalar,
-                                   filterRowScalar, combineRowsScalar, fillScalar};
+  static constexpr Kernels kernels{
+      bilinearScalar, modulateScalar,  overScalar,        alphaOverScalar,       addScalar,
+      eraseScalar,    filterRowScalar, combineRowsScalar, combineRowsOverScalar, fillScalar};
   return kernels;
 }
 

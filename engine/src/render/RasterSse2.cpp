@@ -18,9 +18,10 @@ namespace gd::raster {
 
 namespace {
 
+// Exact x * y / 255 on 16-bit lanes holding products of two bytes: with t = x * y + 128 below
+// 65536, (t + (t >> 8)) >> 8 equals (t * 257) >> 16, the high half of one multiply.
 GD_SSE2 inline __m128i div255(__m128i t) {
-  t = _mm_add_epi16(t, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  return _mm_mulhi_epu16(_mm_add_epi16(t, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Each pixel's alpha repeated over its four 16-bit channel lanes (two pixels per register).
@@ -74,43 +75,54 @@ GD_SSE2 void bilinearSse2(const Sampler& s, int32_t u, int32_t v, int32_t du, in
     storeu(out + (i & ~3), _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3])));
 }
 
-GD_SSE2 void modulateSse2(uint32_t* px, int n, uint32_t color) {
+GD_SSE2 inline __m128i modulateVector(__m128i p, __m128i c) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), zero);
-  int i = 0;
-  for (; i < n; i += 4) {
-    __m128i p = loadu(px + i);
-    __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), c));
-    __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), c));
-    storeu(px + i, _mm_packus_epi16(lo, hi));
+  __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), c));
+  __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), c));
+  return _mm_packus_epi16(lo, hi);
+}
+
+GD_SSE2 void modulateSse2(uint32_t* px, int n, uint32_t color) {
+  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), _mm_setzero_si128());
+  for (int i = 0; i < n; i += 4) storeu(px + i, modulateVector(loadu(px + i), c));
+}
+
+// Over of four source pixels onto four target pixels.
+GD_SSE2 inline void overVector(__m128i s, uint32_t* dst) {
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+  const __m128i alphaMask = _mm_set1_epi32(int32_t(0xff000000u));
+  if (allZero(s)) return;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xFFFF) {
+    storeu(dst, s);
+    return;
   }
+  __m128i d = loadu(dst);
+  __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+  __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(sLo))));
+  __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(sHi))));
+  storeu(dst, _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
 }
 
 GD_SSE2 void overSse2(const uint32_t* src, uint32_t* dst, int n) {
-  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
-  const __m128i alphaMask = _mm_set1_epi32(int32_t(0xff000000u));
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    __m128i s = loadu(src + i);
-    if (allZero(s)) continue;
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xFFFF) {
-      storeu(dst + i, s);
-      continue;
-    }
-    __m128i d = loadu(dst + i);
-    __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-    __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(sLo))));
-    __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(sHi))));
-    storeu(dst + i, _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
-  }
+  for (; i + 4 <= n; i += 4) overVector(loadu(src + i), dst + i);
   overScalar(src + i, dst + i, n - i);
 }
 
 GD_SSE2 void alphaOverSse2(const uint32_t* src, uint32_t* dst, int n) {
   const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
   int i = 0;
+  const __m128i alphaMask = _mm_set1_epi32(int32_t(0xff000000u));
   for (; i + 4 <= n; i += 4) {
-    __m128i s = loadu(src + i), d = loadu(dst + i);
+    __m128i s = loadu(src + i);
+    // A source alpha of 0 keeps the target and one of 255 replaces it.
+    __m128i sa = _mm_and_si128(s, alphaMask);
+    if (allZero(sa)) continue;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaMask)) == 0xFFFF) {
+      storeu(dst + i, s);
+      continue;
+    }
+    __m128i d = loadu(dst + i);
     __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
     __m128i aLo = alphaWords(sLo), aHi = alphaWords(sHi);
     __m128i lo = _mm_add_epi16(div255(_mm_mullo_epi16(sLo, aLo)),
@@ -124,7 +136,11 @@ GD_SSE2 void alphaOverSse2(const uint32_t* src, uint32_t* dst, int n) {
 
 GD_SSE2 void addSse2(const uint32_t* src, uint32_t* dst, int n) {
   int i = 0;
-  for (; i + 4 <= n; i += 4) storeu(dst + i, _mm_adds_epu8(loadu(src + i), loadu(dst + i)));
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = loadu(src + i);
+    if (allZero(s)) continue;
+    storeu(dst + i, _mm_adds_epu8(s, loadu(dst + i)));
+  }
   addScalar(src + i, dst + i, n - i);
 }
 
@@ -148,34 +164,77 @@ GD_SSE2 void eraseSse2(const uint32_t* src, uint32_t* dst, int n) {
 GD_SSE2 void filterRowSse2(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n,
                            uint16_t* out) {
   const __m128i zero = _mm_setzero_si128();
-  for (int i = 0; i < n; i += 2) {
-    // Each pixel's texel pair as eight words, times (128 - fx) x 4 and fx x 4; the halves then add.
-    __m128i p0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i])), zero);
-    __m128i p1 =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i + 1])), zero);
-    __m128i w0 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight[i])), 0x00), 0x55);
-    __m128i w1 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight[i + 1])), 0x00), 0x55);
-    __m128i m0 = _mm_mullo_epi16(p0, w0), m1 = _mm_mullo_epi16(p1, w1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i),
-                     _mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)));
+  for (int i = 0; i < n; i += 4) {
+    __m128i p[4];
+    for (int j = 0; j < 4; ++j) p[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i + j]));
+    // Transparent texels filter to nothing (pictures have wide transparent margins).
+    if (allZero(_mm_or_si128(_mm_or_si128(p[0], p[1]), _mm_or_si128(p[2], p[3])))) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 8), zero);
+      continue;
+    }
+    for (int j = 0; j < 4; j += 2) {
+      // Each pixel's texel pair as eight words, times (128 - fx) x 4 and fx x 4; the halves then add.
+      __m128i w0 =
+          _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight[i + j])), 0x00), 0x55);
+      __m128i w1 =
+          _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight[i + j + 1])), 0x00), 0x55);
+      __m128i m0 = _mm_mullo_epi16(_mm_unpacklo_epi8(p[j], zero), w0);
+      __m128i m1 = _mm_mullo_epi16(_mm_unpacklo_epi8(p[j + 1], zero), w1);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * (i + j)),
+                       _mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)));
+    }
   }
 }
 
-// Two pixels of a combine as eight words.
-GD_SSE2 inline __m128i combineTwo(const uint16_t* top, const uint16_t* bottom, __m128i w) {
-  const __m128i round = _mm_set1_epi32(8192);
+// Two pixels of a combine in 16 bits: (x + 8192) >> 14 equals ((x >> 7) + 64) >> 7, and with
+// x = 128 * t + fy * (b - t) for t and b below 32768, x >> 7 is t + floor(fy * (b - t) / 128).
+// That floor is the high half of an unsigned product once b - t is offset by 32768, which adds
+// 256 * fy to it; `bias` takes that off and adds the 64 (wrapping arithmetic, as the result lies
+// within 64..32704).
+GD_SSE2 inline __m128i combineTwo(const uint16_t* top, const uint16_t* bottom, __m128i weight, __m128i bias) {
   __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
   __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
-  __m128i lo = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), w), round), 14);
-  __m128i hi = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t, b), w), round), 14);
-  return _mm_packs_epi32(lo, hi);
+  __m128i d = _mm_xor_si128(_mm_sub_epi16(b, t), _mm_set1_epi16(int16_t(0x8000)));
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_mulhi_epu16(d, weight)), bias), 7);
 }
 
 GD_SSE2 void combineRowsSse2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t* out) {
-  const __m128i w = _mm_set1_epi32((128 - fy) | (fy << 16));
-  for (int i = 0; i < n; i += 4)
-    storeu(out + i, _mm_packus_epi16(combineTwo(top + 4 * i, bottom + 4 * i, w),
-                                     combineTwo(top + 4 * i + 8, bottom + 4 * i + 8, w)));
+  // The bottom row at full weight is the top one at none; 128 * 512 would not fit 16 bits.
+  if (fy == 128) {
+    top = bottom;
+    fy = 0;
+  }
+  const __m128i weight = _mm_set1_epi16(int16_t(fy << 9)), bias = _mm_set1_epi16(int16_t(64 - 256 * fy));
+  for (int i = 0; i < n; i += 4) {
+    __m128i lo = combineTwo(top + 4 * i, bottom + 4 * i, weight, bias);
+    __m128i hi = combineTwo(top + 4 * i + 8, bottom + 4 * i + 8, weight, bias);
+    storeu(out + i, _mm_packus_epi16(lo, hi));
+  }
+}
+
+GD_SSE2 void combineRowsOverSse2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+                                 uint32_t* dst) {
+  if (fy == 128) {
+    top = bottom;
+    fy = 0;
+  }
+  const __m128i weight = _mm_set1_epi16(int16_t(fy << 9)), bias = _mm_set1_epi16(int16_t(64 - 256 * fy));
+  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), _mm_setzero_si128());
+  const bool modulate = color != 0xffffffffu;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = _mm_packus_epi16(combineTwo(top + 4 * i, bottom + 4 * i, weight, bias),
+                                 combineTwo(top + 4 * i + 8, bottom + 4 * i + 8, weight, bias));
+    if (modulate) s = modulateVector(s, c);
+    overVector(s, dst + i);
+  }
+  if (i < n) {
+    alignas(16) uint32_t rest[4];
+    combineRowsSse2(top + 4 * i, bottom + 4 * i, fy, n - i, rest);
+    if (modulate) modulateSse2(rest, n - i, color);
+    overScalar(rest, dst + i, n - i);
+  }
 }
 
 GD_SSE2 void fillSse2(uint32_t* dst, int n, uint32_t pixel) {
@@ -188,8 +247,9 @@ GD_SSE2 void fillSse2(uint32_t* dst, int n, uint32_t pixel) {
 }  // namespace
 
 const Kernels* sse2Kernels() {
-  static constexpr Kernels kernels{bilinearSse2, modulateSse2,  overSse2,        alphaOverSse2, addSse2,
-                                   eraseSse2,    filterRowSse2, combineRowsSse2, fillSse2};
+  static constexpr Kernels kernels{
+      bilinearSse2, modulateSse2,  overSse2,        alphaOverSse2,       addSse2,
+      eraseSse2,    filterRowSse2, combineRowsSse2, combineRowsOverSse2, fillSse2};
 #if !defined(__wasm_simd128__)
   if (!__builtin_cpu_supports("sse2")) return nullptr;
 #endif

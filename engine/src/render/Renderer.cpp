@@ -362,6 +362,10 @@ struct SeparableRows {
     const uint16_t* second = filtered(lines, k, line + 1, line);
     for (int x = xs; x < xe; x += raster::kChunk) {
       int n = std::min(raster::kChunk, xe - x), o = x - xs;
+      if (c.mode == BlendMode::Over) {
+        k.combineRowsOver(first + 4 * o, second + 4 * o, f, n, c.color, dstRow + x);
+        continue;
+      }
       k.combineRows(first + 4 * o, second + 4 * o, f, n, scratch);
       if (c.modulate) k.modulate(scratch, n, c.color);
       blendSpan(c, k, scratch, dstRow + x, n);
