@@ -24,7 +24,8 @@ enum class Event {
   TapTarget,
   TapAnywhere,
   Drag,
-  Stir,
+  Carry,
+  Sweep,
   Fingers,
   Raw,
   Wait,
@@ -37,10 +38,12 @@ struct Weighted {
   Event event;
   int weight;
 };
+// Back is rare: it leaves any screen for the title, and a child who pressed it all the time
+// would never finish stirring.
 constexpr Weighted kEvents[] = {
-    {Event::TapTarget, 30}, {Event::TapAnywhere, 8}, {Event::Drag, 14},   {Event::Stir, 9},
-    {Event::Fingers, 8},    {Event::Raw, 9},         {Event::Wait, 14},   {Event::LongPress, 4},
-    {Event::Back, 1},       {Event::Background, 2},  {Event::Surface, 1},
+    {Event::TapTarget, 60}, {Event::TapAnywhere, 16}, {Event::Drag, 24},      {Event::Carry, 18},
+    {Event::Sweep, 10},     {Event::Fingers, 16},     {Event::Raw, 18},       {Event::Wait, 25},
+    {Event::LongPress, 6},  {Event::Back, 1},         {Event::Background, 4}, {Event::Surface, 2},
 };
 
 bool shown(const gd::Node* n) {
@@ -101,29 +104,56 @@ gd::Vec2 Monkey::anywhere() {
   return {float(uniform(-0.1, 1.1) * win.width), float(uniform(-0.1, 1.1) * win.height)};
 }
 
-gd::Vec2 Monkey::target(bool preferItems) {
+Monkey::Candidates Monkey::candidates() const {
+  Candidates c;
   gd::Scene* scene = gd::director().runningScene();
-  if (!scene) return anywhere();
-  std::vector<const gd::Node*> buttons, items;
+  if (!scene) return c;
   gd::Size win = gd::director().winSize();
   for (gd::Node* n : nodesInDrawingOrder(*scene)) {
     gd::Size size = n->contentSize();
     if (size.width <= 0 || size.height <= 0 || !shown(n)) continue;
     if (auto* item = dynamic_cast<const gd::MenuItem*>(n)) {
-      if (item->isEnabled()) buttons.push_back(n);
-    } else if (dynamic_cast<const gd::Sprite*>(n) && size.width < win.width && size.height < win.height) {
-      items.push_back(n);  // whole-screen pictures are backgrounds, not things to touch
+      if (item->isEnabled()) c.buttons.push_back(n);
+    } else if (dynamic_cast<const gd::Sprite*>(n)) {
+      // Pictures that cover the window are backgrounds, not things to touch.
+      std::optional<Box> b = box(*n);
+      if (b && 2 * b->half.x < win.width && 2 * b->half.y < win.height) c.items.push_back(n);
     }
   }
+  return c;
+}
+
+std::optional<Monkey::Box> Monkey::box(const gd::Node& n) {
+  gd::Size size = n.contentSize();
+  gd::Vec2 a = gd::director().convertToUI(n.convertToWorldSpace({0, 0}));
+  gd::Vec2 b = gd::director().convertToUI(n.convertToWorldSpace({size.width, size.height}));
+  Box box{(a + b) / 2, {std::abs(b.x - a.x) / 2, std::abs(b.y - a.y) / 2}};
+  if (!std::isfinite(box.centre.x) || !std::isfinite(box.centre.y) || !std::isfinite(box.half.x) ||
+      !std::isfinite(box.half.y))
+    return std::nullopt;
+  return box;
+}
+
+gd::Vec2 Monkey::inside(const Box& b, float spread) {
+  return b.centre +
+         gd::Vec2{b.half.x * spread * float(uniform(-1, 1)), b.half.y * spread * float(uniform(-1, 1))};
+}
+
+const gd::Node* Monkey::onStage(const gd::Node* n) {
+  gd::Scene* scene = gd::director().runningScene();
+  if (!n || !scene) return nullptr;
+  for (gd::Node* m : nodesInDrawingOrder(*scene))
+    if (m == n) return m;
+  return nullptr;
+}
+
+gd::Vec2 Monkey::target(bool preferItems) {
+  Candidates c = candidates();
   const std::vector<const gd::Node*>& from =
-      !buttons.empty() && (items.empty() || chance(preferItems ? 0.1 : 0.6)) ? buttons : items;
+      !c.buttons.empty() && (c.items.empty() || chance(preferItems ? 0.1 : 0.6)) ? c.buttons : c.items;
   if (from.empty()) return anywhere();
-  const gd::Node* n = from[size_t(below(int(from.size())))];
-  gd::Size size = n->contentSize();
-  gd::Vec2 world = n->convertToWorldSpace({size.width / 2, size.height / 2});
-  gd::Vec2 at = gd::director().convertToUI(world);
-  if (!std::isfinite(at.x) || !std::isfinite(at.y)) return anywhere();
-  return at;
+  std::optional<Box> b = box(*from[size_t(below(int(from.size())))]);
+  return b ? b->centre : anywhere();
 }
 
 void Monkey::liftAll(bool cancel) {
@@ -168,6 +198,99 @@ bool Monkey::drag(gd::Vec2 from, int steps, int shape) {
     gd::director().touchCancelled(0, at);
   else
     gd::director().touchEnded(0, at);
+  return true;
+}
+
+bool Monkey::carry() {
+  Candidates c = candidates();
+  // What moved under the finger last time is grabbed again more often than not: a child who
+  // found the spoon keeps stirring with it.
+  const gd::Node* grabbed = nullptr;
+  if (std::find(c.items.begin(), c.items.end(), draggable_) != c.items.end() && chance(0.75))
+    grabbed = draggable_;
+  else if (!c.items.empty())
+    grabbed = c.items[size_t(below(int(c.items.size())))];
+  std::erase(c.items, grabbed);
+  if (!grabbed || c.items.empty()) return drag(target(true), 8 + below(60), 1);
+  std::optional<Box> grab = box(*grabbed), place = box(*c.items[size_t(below(int(c.items.size())))]);
+  if (!grab || !place) return frame();
+
+  // Carried onto a point of a circle round the other item's centre, then maybe round it.
+  float radius = float(uniform(0.2, 0.9)) * std::min(place->half.x, place->half.y);
+  float start = float(uniform(0, 2 * kPi));
+  auto onCircle = [&](float a) {
+    return place->centre + gd::Vec2{radius * std::cos(a), radius * std::sin(a)};
+  };
+  gd::Vec2 from = inside(*grab, 0.3f), to = onCircle(start);
+  gd::director().touchBegan(0, from);
+  int steps = 4 + below(20);
+  gd::Vec2 at = from;
+  for (int i = 1; i <= steps; ++i) {
+    at = from + (to - from) * (float(i) / float(steps));
+    gd::director().touchMoved(0, at);
+    if (!frame()) return false;
+  }
+  if (const gd::Node* still = onStage(grabbed)) {
+    std::optional<Box> now = box(*still);
+    bool followed =
+        now && to.distance(from) > 10 && now->centre.distance(grab->centre) > 0.3f * to.distance(from);
+    if (followed)
+      draggable_ = still;
+    else if (draggable_ == still)
+      draggable_ = nullptr;  // it stopped following (a cup that has poured)
+  }
+
+  if (chance(0.7)) {
+    // Round and round: stirring, or a child who will not let go.
+    float turns = float(uniform(0.5, 6)) * (chance(0.5) ? 1 : -1);
+    int moves = 20 + below(180);
+    for (int i = 1; i <= moves; ++i) {
+      at = onCircle(start + 2 * kPi * turns * float(i) / float(moves));
+      gd::director().touchMoved(0, at);
+      if (!frame()) return false;
+    }
+  } else if (!frames(below(90))) {
+    return false;  // held still there: pouring
+  }
+  if (chance(0.1))
+    gd::director().touchCancelled(0, at);
+  else
+    gd::director().touchEnded(0, at);
+  return true;
+}
+
+bool Monkey::sweep() {
+  // One to four strokes back and forth without lifting, each right across an item and aimed
+  // again every frame at where the item is now: slicing flying fruit.
+  int strokes = 1 + below(4);
+  bool down = false;
+  gd::Vec2 at;
+  for (int s = 0; s < strokes; ++s) {
+    Candidates c = candidates();
+    if (c.items.empty()) break;
+    const gd::Node* item = c.items[size_t(below(int(c.items.size())))];
+    std::optional<Box> b = box(*item);
+    if (!b) break;
+    float angle = float(uniform(0, 2 * kPi));
+    gd::Vec2 dir{std::cos(angle), std::sin(angle)};
+    gd::Vec2 centre = b->centre;
+    float reach = b->half.length() + float(uniform(10, 60));
+    int steps = 3 + below(6);
+    for (int i = 0; i <= steps; ++i) {
+      if (const gd::Node* still = onStage(item))
+        if (std::optional<Box> now = box(*still)) centre = now->centre;
+      at = centre + dir * (reach * (2 * float(i) / float(steps) - 1));
+      if (!down) {
+        gd::director().touchBegan(0, at);
+        down = true;
+      } else {
+        gd::director().touchMoved(0, at);
+      }
+      if (!frame()) return false;
+    }
+  }
+  if (!down) return drag(anywhere(), 2 + below(20), 0);
+  gd::director().touchEnded(0, at);
   return true;
 }
 
@@ -248,7 +371,11 @@ Monkey::Summary Monkey::run(long events) {
     }
     switch (event) {
       case Event::TapTarget:
-        running = tap(target());
+        // With no button to press, a child plays with the things instead.
+        if (candidates().buttons.empty() && chance(0.6))
+          running = chance(0.5) ? carry() : sweep();
+        else
+          running = tap(target());
         break;
       case Event::TapAnywhere:
         running = tap(anywhere());
@@ -256,9 +383,11 @@ Monkey::Summary Monkey::run(long events) {
       case Event::Drag:
         running = drag(chance(0.5) ? target() : anywhere(), 2 + below(20), chance(0.5) ? 0 : 2);
         break;
-      case Event::Stir:
-        // Items (a spoon, a cup) are what gets stirred; buttons only when there are none.
-        running = drag(target(true), 8 + below(60), 1);
+      case Event::Carry:
+        running = carry();
+        break;
+      case Event::Sweep:
+        running = sweep();
         break;
       case Event::Fingers:
         running = fingers();
@@ -273,7 +402,8 @@ Monkey::Summary Monkey::run(long events) {
       case Event::LongPress: {
         gd::Vec2 at = target();
         gd::director().touchBegan(0, at);
-        running = frames(10 + below(50));
+        // One in four long enough to fill a mold from the machine.
+        running = frames(10 + (chance(0.75) ? below(50) : below(300)));
         if (running) gd::director().touchEnded(0, at);
         break;
       }

@@ -1,9 +1,12 @@
 // The monkey: plays random input over the running game, reproducibly from a seed, the way a
 // small child (or a cat on the phone) would: taps that favour the centres of visible buttons
-// and items so that play moves on, taps anywhere (also outside the window), drags that stir,
-// slice and scroll, one to five fingers at once, touch events in any order (a lift without a
-// touch, a finger put down twice, cancels), Back, trips to the background, lost surfaces and
-// waits. Each event is one of these; frames run in between as the event needs.
+// and items so that play moves on, taps anywhere (also outside the window), drags and scrolls,
+// things carried onto others and stirred round there (the spoon in the pot, the cup over it),
+// strokes across moving things (fruit to slice), long holds (the machine's button), one to
+// five fingers at once, touch events in any order (a lift without a touch, a finger put down
+// twice, cancels), Back, trips to the background, lost surfaces and waits. Each event is one
+// of these; frames run in between as the event needs. What to touch is found only in what the
+// scene shows (its menu items and sprites), never at coordinates known in advance.
 //
 // When the game ends itself (Back on the title screen) and the host can start it again, it is
 // started again and play goes on. At the end every finger is lifted and, where the host can,
@@ -11,12 +14,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Host.h"
 #include "NodeJson.h"
 #include "gd/base/Geometry.h"
+namespace gd {
+class Node;
+}
 
 namespace gumdrop::script {
 
@@ -52,6 +59,23 @@ class Monkey {
   bool frames(int n);
   void noteScene();
   gd::Vec2 anywhere();
+
+  // What there is to touch: enabled, visible menu items, and visible sprites smaller than the
+  // window, in drawing order.
+  struct Candidates {
+    std::vector<const gd::Node*> buttons, items;
+  };
+  Candidates candidates() const;
+  // A node's box in window points: its centre and half its extent.
+  struct Box {
+    gd::Vec2 centre, half;
+  };
+  static std::optional<Box> box(const gd::Node& n);
+  // A point of the box, at most `spread` of its half extent from the centre.
+  gd::Vec2 inside(const Box& b, float spread);
+  // `n` when it is still a node of the running scene (found by address, never dereferenced
+  // before), else null: what an event aims at may go while it plays.
+  static const gd::Node* onStage(const gd::Node* n);
   // The centre of a visible button (preferred unless `preferItems`) or item in window points,
   // or anywhere.
   gd::Vec2 target(bool preferItems = false);
@@ -59,6 +83,11 @@ class Monkey {
 
   bool tap(gd::Vec2 at);
   bool drag(gd::Vec2 from, int steps, int shape);
+  // An item grabbed near its centre, carried onto another one and there stirred round in
+  // circles or held still: the spoon into the pot, the cup over it, a topping into the trash.
+  bool carry();
+  // A stroke right across an item, aimed again every frame at where it is now: slicing fruit.
+  bool sweep();
   bool fingers();
   void rawEvent();
 
@@ -66,7 +95,9 @@ class Monkey {
   uint64_t state_;
   Summary summary_;
   std::vector<int> down_;  // fingers now down
-  long baseline_ = -1;     // live objects before the game was first started again
+  // The item that last followed a carrying finger: only compared with the nodes on stage,
+  // never held, so that the monkey keeps nothing alive.
+  const gd::Node* draggable_ = nullptr;
 };
 
 }  // namespace gumdrop::script

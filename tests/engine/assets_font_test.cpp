@@ -156,6 +156,24 @@ struct FontBytes {
       if (end > start && int16_t(get(glyf + start, 2)) > 0) f(glyf + start, size_t(get(glyf + start, 2)));
     }
   }
+  // Calls f(offset of the part, its flags) for every part of every composite glyph.
+  template <class F>
+  void eachCompositePart(F f) {
+    size_t head = table("head"), loca = table("loca"), glyf = table("glyf");
+    bool longLoca = get(head + 50, 2) != 0;
+    size_t glyphs = get(table("maxp") + 4, 2);
+    for (size_t g = 0; g < glyphs; ++g) {
+      size_t start = longLoca ? get(loca + g * 4, 4) : get(loca + g * 2, 2) * 2;
+      size_t end = longLoca ? get(loca + g * 4 + 4, 4) : get(loca + g * 2 + 2, 2) * 2;
+      if (end <= start || int16_t(get(glyf + start, 2)) >= 0) continue;
+      for (size_t part = glyf + start + 10;;) {
+        uint16_t flags = uint16_t(get(part, 2));
+        f(part, flags);
+        part += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+        if (!(flags & 0x20)) break;
+      }
+    }
+  }
 };
 
 // Damage the font check must see: outlines whose contour end points would make the reader
@@ -168,6 +186,7 @@ TEST(FontFiles, DamagedOutlinesAreDroppedAndBrokenMetricsRefused) {
     const char* name;
     std::function<void(FontBytes&)> damage;
     bool loads;
+    const char* missing = "Ao";  // glyphs that are then missing
   };
   const Case cases[] = {
       {"last end point far past the points",
@@ -210,6 +229,15 @@ TEST(FontFiles, DamagedOutlinesAreDroppedAndBrokenMetricsRefused) {
          }
        },
        true},
+      // "é" is an "e" and an accent placed 1,140 units to its right (found by the fuzzer: parts
+      // scaled or moved past 16-bit coordinates made the reader convert floats out of range).
+      {"composite parts moved past 16-bit coordinates",
+       [](FontBytes& f) {
+         f.eachCompositePart([&](size_t part, uint16_t flags) {
+           if (flags & 1) f.put16(part + 4, 0x7F00);
+         });
+       },
+       true, "\xc3\xa9"},
       {"no long horizontal metrics", [](FontBytes& f) { f.put16(f.table("hhea") + 34, 0); }, false},
       {"zero units per em", [](FontBytes& f) { f.put16(f.table("head") + 18, 0); }, false},
   };
@@ -221,8 +249,8 @@ TEST(FontFiles, DamagedOutlinesAreDroppedAndBrokenMetricsRefused) {
     ASSERT_EQ(bool(font), c.loads);
     if (!font) continue;
     // "A" and "o" have outlines of one and two contours; both are now missing glyphs.
-    EXPECT_EQ(font->measure("Ao", 20).width, 0);
-    Ref<Image> image = font->render("Ao", 20, 1);
+    EXPECT_EQ(font->measure(c.missing, 20).width, 0);
+    Ref<Image> image = font->render(c.missing, 20, 1);
     for (int i = 0; i < image->width() * image->height(); ++i) ASSERT_EQ(image->data()[i], 0u);
   }
 }

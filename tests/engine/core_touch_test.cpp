@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "core_fixture.h"
 
 namespace gd::test {
@@ -97,6 +99,43 @@ TEST(TouchDispatcherTest, ClaimerRemovedMidTouchHearsNothingMore) {
   // Events for a finger nobody claimed are ignored.
   d.touchEnded(99, {0, 0}, {0, 0});
   EXPECT_EQ(d.handlerCount(), 0u);
+}
+
+// A shell that loses a finger's end sends a second begin for it: whoever held the old touch hears
+// it cancelled where it was last seen, and can take the new one (found by the monkey: the spoon
+// stayed held by a finger long gone and could never be grabbed again).
+TEST(TouchDispatcherTest, ASecondBeginForAFingerCancelsTheOldTouchFirst) {
+  struct Holder : TouchHandler {
+    bool touchBegan(Touch* t) override {
+      log.push_back("began");
+      if (held) return false;  // one finger at a time, as the scenes do
+      held = t->id();
+      return true;
+    }
+    void touchMoved(Touch*) override { log.push_back("moved"); }
+    void touchEnded(Touch*) override {
+      log.push_back("ended");
+      held.reset();
+    }
+    void touchCancelled(Touch* t) override {
+      log.push_back("cancelled");
+      cancelledAt = t->location();
+      held.reset();
+    }
+    std::optional<int> held;
+    Vec2 cancelledAt;
+    Log log;
+  } h;
+  TouchDispatcher d;
+  d.addHandler(&h, 0, true);
+  d.touchBegan(0, {1, 1}, {1, 9});
+  d.touchMoved(0, {2, 2}, {2, 8});
+  d.touchBegan(0, {5, 5}, {5, 5});
+  d.touchMoved(0, {6, 6}, {6, 4});
+  d.touchEnded(0, {6, 6}, {6, 4});
+  EXPECT_EQ(h.log, (Log{"began", "moved", "cancelled", "began", "moved", "ended"}));
+  EXPECT_EQ(h.cancelledAt, (Vec2{2, 8}));
+  EXPECT_FALSE(h.held);
 }
 
 TEST(TouchDispatcherTest, TouchCarriesViewAndWorldLocations) {

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!font) return 0;
   const char* text = "Pick a mold!\nAa09 \xc3\xa9";
   font->measure(text, 40);
-  gd::Ref<gd::Image> image = font->render(text, 40, 2, 640, 960);
+  // A small size runs the same code as the game's labels in a fraction of the time.
+  gd::Ref<gd::Image> image = font->render(text, 16, 1, 640, 960);
   if (image->width() > 640 || image->height() > 960) std::abort();
   return 0;
 }

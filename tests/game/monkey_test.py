@@ -6,7 +6,11 @@ after the closing restart (leaked > 0), on the game ending for good, and on any 
 the engine (`assets:`, `scene:`, `director:`, `settings:`) on standard error.
 
 usage: monkey_test.py --exe GUMDROP --assets DIR [--events N] [--seed S] [--size WxH]
-                      [--expect-scenes A,B,...]
+                      [--set KEY=N,...] [--start SCENE] [--expect-scenes A,B,...]
+
+--set stores whole numbers in the settings first (what earlier screens would have chosen),
+--start lets the monkey begin on that screen (the driver's `start`) instead of the title's
+logo; --expect-scenes fails the run unless every scene named was on stage.
 """
 
 import argparse
@@ -18,6 +22,14 @@ import tempfile
 ERROR_PREFIXES = ("assets:", "scene:", "director:", "settings:")
 
 
+def script(args):
+    lines = ["set %s int %s" % tuple(kv.split("=", 1)) for kv in args.set.split(",") if kv]
+    if args.start:
+        lines.append("start " + args.start)
+    lines.append("monkey %d %d" % (args.events, args.seed))
+    return "\n".join(lines) + "\n"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
@@ -25,13 +37,15 @@ def main():
     parser.add_argument("--events", type=int, default=20000)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--size", default="320x480")
+    parser.add_argument("--set", default="")
+    parser.add_argument("--start", default="")
     parser.add_argument("--expect-scenes", default="")
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as data:
         run = subprocess.run(
             [args.exe, "--headless", "--assets", args.assets, "--data", data, "--size", args.size],
-            input="monkey %d %d\n" % (args.events, args.seed), capture_output=True, text=True)
+            input=script(args), capture_output=True, text=True)
     problems = []
     if run.returncode != 0:
         problems.append("exit status %d:\n%s" % (run.returncode, run.stderr[-3000:]))

@@ -14,9 +14,10 @@ namespace gd {
 // walks that way (contours, metrics, kerning and positioning tables) span well under this.
 constexpr size_t kFontPadding = 2u * 1024 * 1024;
 
-// `badGlyphs` marks glyphs that must be treated as missing (composites that nest too deeply
-// or refer to themselves, outlines whose contours or points do not fit their data). Returns false with a
-// reason when the font cannot be used at all.
+// `badGlyphs` marks glyphs that must be treated as missing (composites that nest too deeply,
+// refer to themselves, place parts by matching points or scale them beyond 16-bit coordinates;
+// outlines whose contours or points do not fit their data). Returns false with a reason when
+// the font cannot be used at all.
 bool checkFont(const unsigned char* data, size_t size, size_t offset, std::vector<bool>* badGlyphs,
                std::string* why);
 

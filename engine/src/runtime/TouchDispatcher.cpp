@@ -86,8 +86,11 @@ void TouchDispatcher::applyChanges() {
 }
 
 void TouchDispatcher::touchBegan(int id, Vec2 viewPoint, Vec2 worldPoint) {
-  // A begin for a finger still down means its end was lost: forget the old touch.
-  std::erase_if(active_, [&](const Active& a) { return a.touch.id() == id; });
+  // A begin for a finger still down means its end was lost: the old touch is cancelled where
+  // it was last seen, so that whoever holds it (a spoon, a chooser) lets go before the new one.
+  auto old =
+      std::find_if(active_.begin(), active_.end(), [&](const Active& a) { return a.touch.id() == id; });
+  if (old != active_.end()) follow(Phase::Cancelled, id, old->touch.locationInView(), old->touch.location());
   Touch touch(id, viewPoint, worldPoint);
   std::vector<TouchHandler*> claimers;
   ++dispatching_;
