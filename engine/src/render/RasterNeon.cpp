@@ -122,30 +122,41 @@ void eraseNeon(const uint32_t* src, uint32_t* dst, int n) {
   eraseScalar(src + i, dst + i, n - i);
 }
 
+// One pixel's texel pair times its (128 - fx, fx) weights, the two halves added.
+inline uint16x4_t filterPairNeon(uint8x8_t pair, uint32_t weight) {
+  uint16x8_t m = vmull_u8(pair, pairWeights(weight));
+  return vadd_u16(vget_low_u16(m), vget_high_u16(m));
+}
+
 void filterRowNeon(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n, uint16_t* out) {
   for (int i = 0; i < n; i += 4) {
-    uint8x8_t p[4];
-    for (int j = 0; j < 4; ++j) p[j] = vreinterpret_u8_u32(vld1_u32(row + index[i + j]));
+    uint8x8_t p0 = vreinterpret_u8_u32(vld1_u32(row + index[i]));
+    uint8x8_t p1 = vreinterpret_u8_u32(vld1_u32(row + index[i + 1]));
+    uint8x8_t p2 = vreinterpret_u8_u32(vld1_u32(row + index[i + 2]));
+    uint8x8_t p3 = vreinterpret_u8_u32(vld1_u32(row + index[i + 3]));
     // Transparent texels filter to nothing (pictures have wide transparent margins).
-    uint8x8_t any = vorr_u8(vorr_u8(p[0], p[1]), vorr_u8(p[2], p[3]));
+    uint8x8_t any = vorr_u8(vorr_u8(p0, p1), vorr_u8(p2, p3));
     if (vget_lane_u64(vreinterpret_u64_u8(any), 0) == 0) {
       vst1q_u16(out + 4 * i, vdupq_n_u16(0));
       vst1q_u16(out + 4 * i + 8, vdupq_n_u16(0));
       continue;
     }
-    uint16x4_t r[4];
-    for (int j = 0; j < 4; ++j) {
-      uint16x8_t m = vmull_u8(p[j], pairWeights(weight[i + j]));
-      r[j] = vadd_u16(vget_low_u16(m), vget_high_u16(m));
-    }
-    vst1q_u16(out + 4 * i, vcombine_u16(r[0], r[1]));
-    vst1q_u16(out + 4 * i + 8, vcombine_u16(r[2], r[3]));
+    vst1q_u16(out + 4 * i, vcombine_u16(filterPairNeon(p0, weight[i]), filterPairNeon(p1, weight[i + 1])));
+    vst1q_u16(out + 4 * i + 8,
+              vcombine_u16(filterPairNeon(p2, weight[i + 2]), filterPairNeon(p3, weight[i + 3])));
   }
 }
 
-// In 16 bits: (x + 8192) >> 14 equals ((x >> 7) + 64) >> 7, and with x = 128 * t + fy * (b - t)
-// for t and b below 32768, x >> 7 is t + floor(fy * (b - t) / 128), the high half of the doubled
-// product of b - t and 256 * fy.
+// Eight channels (two pixels) of a combine, narrowed to bytes. In 16 bits: (x + 8192) >> 14
+// equals ((x >> 7) + 64) >> 7, and with x = 128 * t + fy * (b - t) for t and b below 32768,
+// x >> 7 is t + floor(fy * (b - t) / 128), the high half of the doubled product of b - t and
+// 256 * fy.
+inline uint8x8_t combineHalf(const uint16_t* top, const uint16_t* bottom, int16x8_t w) {
+  uint16x8_t t = vld1q_u16(top), b = vld1q_u16(bottom);
+  int16x8_t d = vqdmulhq_s16(vreinterpretq_s16_u16(vsubq_u16(b, t)), w);
+  return vrshrn_n_u16(vaddq_u16(t, vreinterpretq_u16_s16(d)), 7);
+}
+
 void combineRowsNeon(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t* out) {
   // The bottom row at full weight is the top one at none; 256 * 128 would not fit 16 bits.
   if (fy == 128) {
@@ -153,15 +164,9 @@ void combineRowsNeon(const uint16_t* top, const uint16_t* bottom, int fy, int n,
     fy = 0;
   }
   const int16x8_t w = vdupq_n_s16(int16_t(fy << 8));
-  for (int i = 0; i < n; i += 4) {
-    uint16x8_t r[2];
-    for (int j = 0; j < 2; ++j) {
-      uint16x8_t t = vld1q_u16(top + 4 * i + 8 * j), b = vld1q_u16(bottom + 4 * i + 8 * j);
-      int16x8_t d = vqdmulhq_s16(vreinterpretq_s16_u16(vsubq_u16(b, t)), w);
-      r[j] = vaddq_u16(t, vreinterpretq_u16_s16(d));
-    }
-    store(out + i, vcombine_u8(vrshrn_n_u16(r[0], 7), vrshrn_n_u16(r[1], 7)));
-  }
+  for (int i = 0; i < n; i += 4)
+    store(out + i, vcombine_u8(combineHalf(top + 4 * i, bottom + 4 * i, w),
+                               combineHalf(top + 4 * i + 8, bottom + 4 * i + 8, w)));
 }
 
 void combineRowsOverNeon(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
@@ -175,13 +180,8 @@ void combineRowsOverNeon(const uint16_t* top, const uint16_t* bottom, int fy, in
   const bool modulate = color != 0xffffffffu;
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    uint8x8_t half[2];
-    for (int j = 0; j < 2; ++j) {
-      uint16x8_t t = vld1q_u16(top + 4 * i + 8 * j), b = vld1q_u16(bottom + 4 * i + 8 * j);
-      int16x8_t d = vqdmulhq_s16(vreinterpretq_s16_u16(vsubq_u16(b, t)), w);
-      half[j] = vrshrn_n_u16(vaddq_u16(t, vreinterpretq_u16_s16(d)), 7);
-    }
-    uint8x16_t s = vcombine_u8(half[0], half[1]);
+    uint8x16_t s = vcombine_u8(combineHalf(top + 4 * i, bottom + 4 * i, w),
+                               combineHalf(top + 4 * i + 8, bottom + 4 * i + 8, w));
     if (modulate) s = mul255(s, c);
     overVector(s, dst + i);
   }

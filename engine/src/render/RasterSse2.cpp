@@ -136,11 +136,7 @@ GD_SSE2 void alphaOverSse2(const uint32_t* src, uint32_t* dst, int n) {
 
 GD_SSE2 void addSse2(const uint32_t* src, uint32_t* dst, int n) {
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    __m128i s = loadu(src + i);
-    if (allZero(s)) continue;
-    storeu(dst + i, _mm_adds_epu8(s, loadu(dst + i)));
-  }
+  for (; i + 4 <= n; i += 4) storeu(dst + i, _mm_adds_epu8(loadu(src + i), loadu(dst + i)));
   addScalar(src + i, dst + i, n - i);
 }
 
@@ -161,29 +157,33 @@ GD_SSE2 void eraseSse2(const uint32_t* src, uint32_t* dst, int n) {
   eraseScalar(src + i, dst + i, n - i);
 }
 
+// Two pixels' texel pairs as eight words each, times (128 - fx) x 4 and fx x 4; the halves then add.
+GD_SSE2 inline __m128i filterTwo(__m128i p0, __m128i p1, uint32_t weight0, uint32_t weight1) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i w0 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight0)), 0x00), 0x55);
+  __m128i w1 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight1)), 0x00), 0x55);
+  __m128i m0 = _mm_mullo_epi16(_mm_unpacklo_epi8(p0, zero), w0);
+  __m128i m1 = _mm_mullo_epi16(_mm_unpacklo_epi8(p1, zero), w1);
+  return _mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1));
+}
+
 GD_SSE2 void filterRowSse2(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n,
                            uint16_t* out) {
-  const __m128i zero = _mm_setzero_si128();
   for (int i = 0; i < n; i += 4) {
-    __m128i p[4];
-    for (int j = 0; j < 4; ++j) p[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i + j]));
+    __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i]));
+    __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i + 1]));
+    __m128i p2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i + 2]));
+    __m128i p3 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i + 3]));
+    __m128i lo, hi;
     // Transparent texels filter to nothing (pictures have wide transparent margins).
-    if (allZero(_mm_or_si128(_mm_or_si128(p[0], p[1]), _mm_or_si128(p[2], p[3])))) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), zero);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 8), zero);
-      continue;
+    if (allZero(_mm_or_si128(_mm_or_si128(p0, p1), _mm_or_si128(p2, p3)))) {
+      lo = hi = _mm_setzero_si128();
+    } else {
+      lo = filterTwo(p0, p1, weight[i], weight[i + 1]);
+      hi = filterTwo(p2, p3, weight[i + 2], weight[i + 3]);
     }
-    for (int j = 0; j < 4; j += 2) {
-      // Each pixel's texel pair as eight words, times (128 - fx) x 4 and fx x 4; the halves then add.
-      __m128i w0 =
-          _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight[i + j])), 0x00), 0x55);
-      __m128i w1 =
-          _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight[i + j + 1])), 0x00), 0x55);
-      __m128i m0 = _mm_mullo_epi16(_mm_unpacklo_epi8(p[j], zero), w0);
-      __m128i m1 = _mm_mullo_epi16(_mm_unpacklo_epi8(p[j + 1], zero), w1);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * (i + j)),
-                       _mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)));
-    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 8), hi);
   }
 }
 
