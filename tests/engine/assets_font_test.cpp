@@ -258,7 +258,8 @@ TEST(FontFiles, DamagedOutlinesAreDroppedAndBrokenMetricsRefused) {
 class DamagedFontLabel : public test::CoreTest {};
 
 // Metrics as large as the format allows: a label's measured size is then hundreds of thousands of points,
-// but its picture is never larger than the frame and the text still starts at its top left.
+// but its picture is never wider than twice the frame nor higher than it, and the text still starts at
+// its top left.
 TEST_F(DamagedFontLabel, PictureIsCappedAtTheFrame) {
   FontBytes f;
   if (!f.load()) GTEST_SKIP() << "font not installed";
@@ -277,11 +278,27 @@ TEST_F(DamagedFontLabel, PictureIsCappedAtTheFrame) {
   EXPECT_GT(label->contentSize().width, 1e5f);
   EXPECT_GT(label->contentSize().height, 1e5f);
   ASSERT_NE(label->texture(), nullptr);
-  EXPECT_EQ(label->texture()->pixelsWide(), 640);
+  EXPECT_EQ(label->texture()->pixelsWide(), 1280);  // twice the frame: captions are scaled to fit later
   EXPECT_EQ(label->texture()->pixelsHigh(), 960);
   Ref<Image> uncapped = assets().font("huge.ttf")->render("AAAA", 40, 2);
   EXPECT_LE(uncapped->width(), Font::kMaxPictureSide);
   EXPECT_LE(uncapped->height(), Font::kMaxPictureSide);
+}
+
+// A caption a little wider than the frame (the game scales such captions down to fit) keeps all of
+// its text in its picture.
+TEST_F(DamagedFontLabel, CaptionWiderThanTheFrameIsWhole) {
+  FontBytes f;
+  if (!f.load()) GTEST_SKIP() << "font not installed";
+  ScratchDir dir;
+  dir.write("plain.ttf", f.bytes);
+  assets().setRoot(dir.path());
+  director().setFrameSize(200, 300);
+  director().setContentScaleFactor(1);
+  auto label = Label::create("Please wait till your Gummy is ready!", "plain.ttf", 16);
+  ASSERT_NE(label->texture(), nullptr);
+  ASSERT_GT(label->contentSize().width, 200);
+  EXPECT_EQ(label->texture()->pixelsWide(), int(std::ceil(label->contentSize().width - 1e-3f)));
 }
 
 }  // namespace

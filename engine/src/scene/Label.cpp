@@ -45,9 +45,10 @@ void Label::refresh() {
   }
   Size size = font_->measure(text_, pointSize_);
   float csf = director().contentScaleFactor();
-  // No more of the text than the frame can show is ever drawn.
+  // No more of the text than the frame can show is ever drawn. A caption may be a little wider
+  // than the frame before its node is scaled down to fit, so twice the frame's width is kept.
   Size screen = director().frameSize();
-  int maxWidth = int(screen.width), maxHeight = int(screen.height);
+  int maxWidth = int(2 * screen.width), maxHeight = int(screen.height);
   Ref<Image> image = font_->render(text_, pointSize_, csf, maxWidth, maxHeight);
   if (!image || image->empty()) {
     setSpriteFrame(nullptr);
