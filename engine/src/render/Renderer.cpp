@@ -653,23 +653,27 @@ struct TargetChange {
 };
 using TargetChanges = std::unordered_map<const Image*, TargetChange>;
 
-// The part of a quad a change of its image's texels can reach: the texel box two texels wider
-// (the bilinear pairs and the fixed-point steps), mapped to the target.
-ClipBox reachedBy(const FrameQuad& q, const ClipBox& texels) {
-  const Affine& m = q.quad.texelToTarget;
+// The pixels of the box of texel coordinates [u0, u1] x [v0, v1] mapped by `m`, a pixel wider
+// each way and within `within`.
+ClipBox mappedBox(const Affine& m, double u0, double u1, double v0, double v1, const ClipBox& within) {
   double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
-  for (double u : {texels.x0 - 2.0, texels.x1 + 2.0})
-    for (double v : {texels.y0 - 2.0, texels.y1 + 2.0}) {
-      double x = m.a * u + m.c * v + m.tx, y = m.b * u + m.d * v + m.ty;
+  for (double u : {u0, u1})
+    for (double v : {v0, v1}) {
+      double x = double(m.a) * u + double(m.c) * v + m.tx, y = double(m.b) * u + double(m.d) * v + m.ty;
       xmin = std::min(xmin, x);
       xmax = std::max(xmax, x);
       ymin = std::min(ymin, y);
       ymax = std::max(ymax, y);
     }
   auto clampTo = [](double t, int lo, int hi) { return int(std::clamp(t, double(lo), double(hi))); };
-  const ClipBox& b = q.box;
-  return {clampTo(std::floor(xmin) - 1, b.x0, b.x1), clampTo(std::floor(ymin) - 1, b.y0, b.y1),
-          clampTo(std::ceil(xmax) + 1, b.x0, b.x1), clampTo(std::ceil(ymax) + 1, b.y0, b.y1)};
+  return {clampTo(std::floor(xmin) - 1, within.x0, within.x1), clampTo(std::floor(ymin) - 1, within.y0, within.y1),
+          clampTo(std::ceil(xmax) + 1, within.x0, within.x1), clampTo(std::ceil(ymax) + 1, within.y0, within.y1)};
+}
+
+// The part of a quad a change of its image's texels can reach: the texel box two texels wider
+// (the bilinear pairs and the fixed-point steps), mapped to the target.
+ClipBox reachedBy(const FrameQuad& q, const ClipBox& texels) {
+  return mappedBox(q.quad.texelToTarget, texels.x0 - 2.0, texels.x1 + 2.0, texels.y0 - 2.0, texels.y1 + 2.0, q.box);
 }
 
 // Marks the quads of `last` and `now` that have no equal in the other list, kept in order: a
@@ -775,21 +779,11 @@ void limitReach(DrawCmd& cmd, const Quad& q, const ContentBox& content) {
   // fixed-point steps); at an edge of the region the clamp may bring any pixel beyond it in.
   double u0 = c.x0 - 2 <= s.left ? s.left - 4.0 : c.x0 - 2.0, u1 = c.x1 + 2 > s.right ? s.right + 5.0 : c.x1 + 2.0;
   double v0 = c.y0 - 2 <= s.top ? s.top - 4.0 : c.y0 - 2.0, v1 = c.y1 + 2 > s.bottom ? s.bottom + 5.0 : c.y1 + 2.0;
-  const Affine& m = q.texelToTarget;
-  double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
-  for (double u : {u0, u1})
-    for (double v : {v0, v1}) {
-      double x = double(m.a) * u + double(m.c) * v + m.tx, y = double(m.b) * u + double(m.d) * v + m.ty;
-      xmin = std::min(xmin, x);
-      xmax = std::max(xmax, x);
-      ymin = std::min(ymin, y);
-      ymax = std::max(ymax, y);
-    }
-  auto clampTo = [](double t, int lo, int hi) { return int(std::clamp(t, double(lo), double(hi))); };
-  cmd.reachX0 = clampTo(std::floor(xmin) - 1, cmd.x0, cmd.x1);
-  cmd.reachX1 = clampTo(std::ceil(xmax) + 1, cmd.x0, cmd.x1);
-  cmd.reachY0 = clampTo(std::floor(ymin) - 1, cmd.y0, cmd.y1);
-  cmd.reachY1 = clampTo(std::ceil(ymax) + 1, cmd.y0, cmd.y1);
+  ClipBox r = mappedBox(q.texelToTarget, u0, u1, v0, v1, {cmd.x0, cmd.y0, cmd.x1, cmd.y1});
+  cmd.reachX0 = r.x0;
+  cmd.reachY0 = r.y0;
+  cmd.reachX1 = r.x1;
+  cmd.reachY1 = r.y1;
 }
 
 // Redraws boxes of the frame buffer: each gets the clear, then every quad over it, in order.
