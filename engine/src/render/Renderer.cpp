@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -30,6 +32,14 @@ using raster::BlendMode;
 // that two quads sharing an edge compute bit-identical crossings.
 struct Edge {
   double xa, ya, yb, slope;
+};
+
+// The states of an image's 8 x 8 texel blocks, worked out as quads need them.
+constexpr int kBlockShift = 3;
+enum BlockState : uint8_t { BlockUnknown, BlockZero, BlockOpaque, BlockMixed };
+struct BlockStates {
+  int cols = 0, rows = 0;
+  std::vector<uint8_t> states;
 };
 
 // A quad prepared for drawing: everything a band of rows needs, independent of the band.
@@ -61,6 +71,11 @@ struct DrawCmd {
   // The target's pending clear, filled a row at a time just before this quad draws on the row.
   bool clearFirst = false;
   uint32_t clearPixel = 0;
+  // The region drawn, in texel coordinates, exactly as the quad gave it.
+  double texU0 = 0, texU1 = 0, texV0 = 0, texV1 = 0;
+  // What the blocks of the image's texels hold, when known (a picture that stays the same): for
+  // spans over transparent blocks to be passed over and tiles under opaque ones to be left out.
+  std::shared_ptr<const BlockStates> blocks;
 };
 
 struct ClipBox {
@@ -100,6 +115,11 @@ bool prepare(const Quad& q, const ClipBox& clip, DrawCmd& cmd) {
   double rx0 = std::min(q.texels.minX(), q.texels.maxX()), rx1 = std::max(q.texels.minX(), q.texels.maxX());
   double ry0 = std::min(q.texels.minY(), q.texels.maxY()), ry1 = std::max(q.texels.minY(), q.texels.maxY());
   if (!(rx1 > rx0 && ry1 > ry0) || !std::isfinite(rx1 - rx0) || !std::isfinite(ry1 - ry0)) return false;
+  cmd.texU0 = rx0;
+  cmd.texU1 = rx1;
+  cmd.texV0 = ry0;
+  cmd.texV1 = ry1;
+  cmd.blocks = nullptr;
 
   const Image& img = *q.image;
   raster::Sampler& s = cmd.sampler;
@@ -268,6 +288,25 @@ inline int32_t stepped(int32_t t, int steps, int32_t step) {
   return int32_t(uint32_t(t) + uint32_t(steps) * uint32_t(step));
 }
 
+// One axis of the sampled region: the clamp of its fixed-point coordinates and its texels.
+struct Axis {
+  int32_t min, max;
+  int first, last;
+};
+
+Axis axisU(const raster::Sampler& s) { return {s.minU, s.maxU, s.left, s.right}; }
+Axis axisV(const raster::Sampler& s) { return {s.minV, s.maxV, s.top, s.bottom}; }
+
+// Whether every block holding a texel of [x0, x1] x [y0, y1] is in `state`.
+bool blocksAre(const BlockStates& b, int x0, int y0, int x1, int y1, BlockState state) {
+  for (int by = y0 >> kBlockShift; by <= y1 >> kBlockShift; ++by) {
+    const uint8_t* row = b.states.data() + std::ptrdiff_t(by) * b.cols;
+    for (int bx = x0 >> kBlockShift; bx <= x1 >> kBlockShift; ++bx)
+      if (row[bx] != state) return false;
+  }
+  return true;
+}
+
 void filterSpan(const DrawCmd& c, const raster::Kernels& k, SpanStart start, int from, int to,
                 uint32_t* dstRow, uint32_t* scratch) {
   int xs = start.xs;
@@ -281,15 +320,6 @@ void filterSpan(const DrawCmd& c, const raster::Kernels& k, SpanStart start, int
     blendSpan(c, k, scratch, dstRow + x, n);
   }
 }
-
-// One axis of the sampled region: the clamp of its fixed-point coordinates and its texels.
-struct Axis {
-  int32_t min, max;
-  int first, last;
-};
-
-Axis axisU(const raster::Sampler& s) { return {s.minU, s.maxU, s.left, s.right}; }
-Axis axisV(const raster::Sampler& s) { return {s.minV, s.maxV, s.top, s.bottom}; }
 
 // Where the texel pairs come from: lines of texels along the target row's direction, line
 // `line` starting at texels + (line - lineOrigin) * stride with texel t at t - origin.
@@ -461,11 +491,11 @@ void drawRows(const DrawCmd& c, const Surface& dst, int yBegin, int yEnd, const 
     if (c.copy && copySpan(c, k, y, xs, xe, from, to, dstRow, scratch)) continue;
     SpanStart start = spanStart(c, y, xs);
     if (c.separable) {
-      sr.span(c, k, lines, stepped(start.u, from - xs, c.du), c.du, axisU(c.sampler), start.v, axisV(c.sampler),
-              from, to, dstRow, scratch);
+      sr.span(c, k, lines, stepped(start.u, from - xs, c.du), c.du, axisU(c.sampler), start.v,
+              axisV(c.sampler), from, to, dstRow, scratch);
     } else if (c.transposed && turnedHolds(c, sr, start, turned, lines, y, y1, xs, xe)) {
-      sr.span(c, k, lines, stepped(start.v, from - xs, c.dv), c.dv, axisV(c.sampler), start.u, axisU(c.sampler),
-              from, to, dstRow, scratch);
+      sr.span(c, k, lines, stepped(start.v, from - xs, c.dv), c.dv, axisV(c.sampler), start.u,
+              axisU(c.sampler), from, to, dstRow, scratch);
     } else {
       filterSpan(c, k, start, from, to, dstRow, scratch);
     }
@@ -522,11 +552,25 @@ struct FrameQuad {
   ClipBox box{};
   Edge edges[4];
   int edgeCount = 0;
+  // The texels sampled and the region's edges as given, with the states of the texels' blocks
+  // when known.
+  ClipBox region{};
+  double texU0 = 0, texU1 = 0, texV0 = 0, texV1 = 0;
+  std::shared_ptr<const BlockStates> blocks;
 
   FrameQuad() = default;
   FrameQuad(const Quad& q, const ClipBox& c, const DrawCmd& cmd)
-      : quad(q), clip(c), version(q.image->version()), box{cmd.reachX0, cmd.reachY0, cmd.reachX1, cmd.reachY1},
-        edgeCount(cmd.edgeCount) {
+      : quad(q),
+        clip(c),
+        version(q.image->version()),
+        box{cmd.reachX0, cmd.reachY0, cmd.reachX1, cmd.reachY1},
+        edgeCount(cmd.edgeCount),
+        region{cmd.sampler.left, cmd.sampler.top, cmd.sampler.right + 1, cmd.sampler.bottom + 1},
+        texU0(cmd.texU0),
+        texU1(cmd.texU1),
+        texV0(cmd.texV0),
+        texV1(cmd.texV1),
+        blocks(cmd.blocks) {
     std::copy(cmd.edges, cmd.edges + 4, edges);
     quad.image = q.image;
     uint64_t h = 14695981039346656037ull;
@@ -535,8 +579,16 @@ struct FrameQuad {
       for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     };
     const Affine& m = q.texelToTarget;
-    float fields[] = {q.texels.origin.x, q.texels.origin.y, q.texels.size.width, q.texels.size.height,
-                      m.a, m.b, m.c, m.d, m.tx, m.ty};
+    float fields[] = {q.texels.origin.x,
+                      q.texels.origin.y,
+                      q.texels.size.width,
+                      q.texels.size.height,
+                      m.a,
+                      m.b,
+                      m.c,
+                      m.d,
+                      m.tx,
+                      m.ty};
     int ints[] = {c.x0, c.y0, c.x1, c.y1, int(q.blend.src), int(q.blend.dst)};
     uintptr_t image = reinterpret_cast<uintptr_t>(q.image);
     mix(&image, sizeof image);
@@ -552,13 +604,81 @@ struct FrameQuad {
   bool sameButTexels(const FrameQuad& o) const {
     const Affine &m = quad.texelToTarget, &n = o.quad.texelToTarget;
     return shape == o.shape && quad.image == o.quad.image && quad.texels == o.quad.texels &&
-           quad.color == o.quad.color && quad.blend == o.quad.blend && m.a == n.a && m.b == n.b && m.c == n.c &&
-           m.d == n.d && m.tx == n.tx && m.ty == n.ty && clip.x0 == o.clip.x0 && clip.y0 == o.clip.y0 &&
-           clip.x1 == o.clip.x1 && clip.y1 == o.clip.y1;
+           quad.color == o.quad.color && quad.blend == o.quad.blend && m.a == n.a && m.b == n.b &&
+           m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty && clip.x0 == o.clip.x0 &&
+           clip.y0 == o.clip.y0 && clip.x1 == o.clip.x1 && clip.y1 == o.clip.y1;
   }
 
-  bool operator==(const FrameQuad& o) const { return hash == o.hash && version == o.version && sameButTexels(o); }
+  bool operator==(const FrameQuad& o) const {
+    return hash == o.hash && version == o.version && sameButTexels(o);
+  }
 };
+
+// The pixels of the box of texel coordinates [u0, u1] x [v0, v1] mapped by `m`, a pixel wider
+// each way and within `within`.
+ClipBox mappedBox(const Affine& m, double u0, double u1, double v0, double v1, const ClipBox& within) {
+  double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
+  for (double u : {u0, u1})
+    for (double v : {v0, v1}) {
+      double x = double(m.a) * u + double(m.c) * v + m.tx, y = double(m.b) * u + double(m.d) * v + m.ty;
+      xmin = std::min(xmin, x);
+      xmax = std::max(xmax, x);
+      ymin = std::min(ymin, y);
+      ymax = std::max(ymax, y);
+    }
+  auto clampTo = [](double t, int lo, int hi) { return int(std::clamp(t, double(lo), double(hi))); };
+  return {clampTo(std::floor(xmin) - 1, within.x0, within.x1),
+          clampTo(std::floor(ymin) - 1, within.y0, within.y1),
+          clampTo(std::ceil(xmax) + 1, within.x0, within.x1),
+          clampTo(std::ceil(ymax) + 1, within.y0, within.y1)};
+}
+
+// The texel coordinates that pixels sampling texels [t0, t1) can fall on, along one axis of a
+// region [first, last) whose edges lie at e0 and e1: half a texel each way (two here, for the
+// fixed-point steps), and on to the region's edge where the box meets it, since the clamp brings
+// every pixel beyond the last texel to it.
+std::pair<double, double> samplingRange(int t0, int t1, int first, int last, double e0, double e1) {
+  return {t0 <= first ? std::min(t0 - 2.0, e0 - 2.0) : t0 - 2.0,
+          t1 >= last ? std::max(t1 + 2.0, e1 + 2.0) : t1 + 2.0};
+}
+
+// Whether a quad can hide what lies under it: drawn over it, opaque, from a picture whose
+// blocks are known, and at least a tile each way.
+bool mayHide(const DrawCmd& c) {
+  return c.blocks && c.color >> 24 == 255 && (c.mode == BlendMode::Over || c.mode == BlendMode::AlphaOver) &&
+         c.x1 - c.x0 >= 32 && c.y1 - c.y0 >= 32;
+}
+
+// Whether the quad draws every pixel of box `t` from opaque texels only: under its blend each
+// such pixel then takes the quad's colour whatever lay under it.
+bool hidesTile(const DrawCmd& c, const ClipBox& t) {
+  if (t.x0 < std::max(c.x0, c.reachX0) || t.x1 > std::min(c.x1, c.reachX1) ||
+      t.y0 < std::max(c.y0, c.reachY0) || t.y1 > std::min(c.y1, c.reachY1))
+    return false;
+  double umin = 1e300, umax = -1e300, vmin = 1e300, vmax = -1e300;
+  for (double px : {t.x0 + 0.5, t.x1 - 0.5})
+    for (double py : {t.y0 + 0.5, t.y1 - 0.5}) {
+      double u = c.ia * px + c.ic * py + c.itx, v = c.ib * px + c.id * py + c.ity;
+      umin = std::min(umin, u);
+      umax = std::max(umax, u);
+      vmin = std::min(vmin, v);
+      vmax = std::max(vmax, v);
+    }
+  // Every pixel centre well inside the region is inside the quad's edges.
+  constexpr double kInside = 1e-3;
+  if (!(umin > c.texU0 + kInside && umax < c.texU1 - kInside && vmin > c.texV0 + kInside &&
+        vmax < c.texV1 - kInside))
+    return false;
+  // The texels sampled: half a texel each way, and what the fixed-point steps along a span can
+  // add (half a step's rounding per pixel).
+  double slack = (c.x1 - c.x0 + 2) / 131072.0 + 1e-3;
+  const raster::Sampler& s = c.sampler;
+  int x0 = std::max(s.left, int(std::floor(umin - 0.5 - slack))),
+      x1 = std::min(s.right, int(std::floor(umax - 0.5 + slack)) + 1);
+  int y0 = std::max(s.top, int(std::floor(vmin - 0.5 - slack))),
+      y1 = std::min(s.bottom, int(std::floor(vmax - 0.5 + slack)) + 1);
+  return x0 <= x1 && y0 <= y1 && blocksAre(*c.blocks, x0, y0, x1, y1, BlockOpaque);
+}
 
 // Where a frame can differ from the last one, in square tiles of the frame buffer.
 struct DamageGrid {
@@ -572,12 +692,18 @@ struct DamageGrid {
     cols = (w + kTile - 1) / kTile;
     rows = (h + kTile - 1) / kTile;
     marked.assign(size_t(cols) * size_t(rows), 0);
+    first.assign(marked.size(), -1);
   }
 
-  // The tiles a quad's pixels can reach: per row of tiles, the quad's extent across it.
+  // The tiles a quad's pixels can reach: those its non-zero texels reach when its blocks are
+  // known, else per row of tiles the quad's extent across it.
   void mark(const FrameQuad& q) {
     const ClipBox& b = q.box;
     if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
+    if (q.blocks) {
+      markContent(q);
+      return;
+    }
     for (int r = b.y0 / kTile; r <= (b.y1 - 1) / kTile && r < rows; ++r) {
       double yc0 = std::max(b.y0, r * kTile) + 0.5, yc1 = std::min(b.y1, (r + 1) * kTile) - 0.5;
       double xmin = 1e300, xmax = -1e300;
@@ -598,10 +724,27 @@ struct DamageGrid {
     }
   }
 
+  // Squares of 4 x 4 blocks: each one not all zero marks what its texels can reach.
+  void markContent(const FrameQuad& q) {
+    constexpr int kSquare = 4 << kBlockShift;
+    const ClipBox& r = q.region;
+    const Affine& m = q.quad.texelToTarget;
+    for (int y = r.y0 & ~(kSquare - 1); y < r.y1; y += kSquare)
+      for (int x = r.x0 & ~(kSquare - 1); x < r.x1; x += kSquare) {
+        int x0 = std::max(x, r.x0), y0 = std::max(y, r.y0), x1 = std::min(x + kSquare, r.x1),
+            y1 = std::min(y + kSquare, r.y1);
+        if (blocksAre(*q.blocks, x0, y0, x1 - 1, y1 - 1, BlockZero)) continue;
+        auto u = samplingRange(x0, x1, r.x0, r.x1, q.texU0, q.texU1);
+        auto v = samplingRange(y0, y1, r.y0, r.y1, q.texV0, q.texV1);
+        markBox(mappedBox(m, u.first, u.second, v.first, v.second, q.box));
+      }
+  }
+
   void markBox(const ClipBox& b) {
     if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
     for (int r = b.y0 / kTile; r <= (b.y1 - 1) / kTile && r < rows; ++r)
-      std::fill(marked.begin() + r * cols + b.x0 / kTile, marked.begin() + r * cols + (b.x1 - 1) / kTile + 1, 1);
+      std::fill(marked.begin() + r * cols + b.x0 / kTile, marked.begin() + r * cols + (b.x1 - 1) / kTile + 1,
+                1);
   }
 
   int64_t area() const {
@@ -613,28 +756,54 @@ struct DamageGrid {
     return total;
   }
 
-  // The marked tiles as boxes that do not overlap: runs along each row of tiles, with the same
-  // run on the rows below it joined.
-  void boxes(std::vector<ClipBox>& out) const {
+  // Per marked tile, the first quad to draw there: the last one that hides everything before
+  // it (the clear too) within the tile, or -1 for the clear and every quad.
+  std::vector<int32_t> first;
+
+  ClipBox tile(int c, int r) const {
+    return {c * kTile, r * kTile, std::min(width, (c + 1) * kTile), std::min(height, (r + 1) * kTile)};
+  }
+
+  void occlude(const std::vector<DrawCmd>& cmds) {
+    first.assign(marked.size(), -1);
+    for (size_t i = 0; i < cmds.size(); ++i) {
+      const DrawCmd& c = cmds[i];
+      if (!mayHide(c)) continue;
+      int x0 = std::max(c.x0, c.reachX0), x1 = std::min(c.x1, c.reachX1);
+      int y0 = std::max(c.y0, c.reachY0), y1 = std::min(c.y1, c.reachY1);
+      for (int r = y0 / kTile; r <= (y1 - 1) / kTile && r < rows; ++r)
+        for (int col = x0 / kTile; col <= (x1 - 1) / kTile && col < cols; ++col) {
+          size_t at = size_t(r) * size_t(cols) + size_t(col);
+          if (marked[at] && hidesTile(c, tile(col, r))) first[at] = int32_t(i);
+        }
+    }
+  }
+
+  // The marked tiles as boxes that do not overlap, each with one first quad: runs along each
+  // row of tiles, with the same run on the rows below it joined.
+  void boxes(std::vector<ClipBox>& out, std::vector<int32_t>& firsts) const {
     out.clear();
+    firsts.clear();
     std::vector<size_t> open, next;
     for (int r = 0; r < rows; ++r) {
       next.clear();
       for (int c = 0; c < cols;) {
-        if (!marked[size_t(r * cols + c)]) {
+        size_t at = size_t(r) * size_t(cols) + size_t(c);
+        if (!marked[at]) {
           ++c;
           continue;
         }
         int end = c;
-        while (end < cols && marked[size_t(r * cols + end)]) ++end;
+        while (end < cols && marked[at + size_t(end - c)] && first[at + size_t(end - c)] == first[at]) ++end;
         ClipBox box{c * kTile, r * kTile, std::min(width, end * kTile), std::min(height, (r + 1) * kTile)};
         size_t joined = out.size();
         for (size_t i : open)
-          if (out[i].x0 == box.x0 && out[i].x1 == box.x1) joined = i;
+          if (out[i].x0 == box.x0 && out[i].x1 == box.x1 && firsts[i] == first[at]) joined = i;
         if (joined < out.size()) {
           out[joined].y1 = box.y1;
         } else {
           out.push_back(box);
+          firsts.push_back(first[at]);
         }
         next.push_back(joined);
         c = end;
@@ -653,35 +822,19 @@ struct TargetChange {
 };
 using TargetChanges = std::unordered_map<const Image*, TargetChange>;
 
-// The pixels of the box of texel coordinates [u0, u1] x [v0, v1] mapped by `m`, a pixel wider
-// each way and within `within`.
-ClipBox mappedBox(const Affine& m, double u0, double u1, double v0, double v1, const ClipBox& within) {
-  double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
-  for (double u : {u0, u1})
-    for (double v : {v0, v1}) {
-      double x = double(m.a) * u + double(m.c) * v + m.tx, y = double(m.b) * u + double(m.d) * v + m.ty;
-      xmin = std::min(xmin, x);
-      xmax = std::max(xmax, x);
-      ymin = std::min(ymin, y);
-      ymax = std::max(ymax, y);
-    }
-  auto clampTo = [](double t, int lo, int hi) { return int(std::clamp(t, double(lo), double(hi))); };
-  return {clampTo(std::floor(xmin) - 1, within.x0, within.x1), clampTo(std::floor(ymin) - 1, within.y0, within.y1),
-          clampTo(std::ceil(xmax) + 1, within.x0, within.x1), clampTo(std::ceil(ymax) + 1, within.y0, within.y1)};
-}
-
 // The part of a quad a change of its image's texels can reach: the texel box two texels wider
 // (the bilinear pairs and the fixed-point steps), mapped to the target.
 ClipBox reachedBy(const FrameQuad& q, const ClipBox& texels) {
-  return mappedBox(q.quad.texelToTarget, texels.x0 - 2.0, texels.x1 + 2.0, texels.y0 - 2.0, texels.y1 + 2.0, q.box);
+  return mappedBox(q.quad.texelToTarget, texels.x0 - 2.0, texels.x1 + 2.0, texels.y0 - 2.0, texels.y1 + 2.0,
+                   q.box);
 }
 
 // Marks the quads of `last` and `now` that have no equal in the other list, kept in order: a
 // pixel outside their tiles is covered by equal quads in the same order in both frames, so it
 // keeps its bytes. A quad drawn again from a render target that this renderer changed only in
 // part since counts as equal, with the part of it those texels reach marked.
-void markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad>& now, const TargetChanges& changes,
-                 DamageGrid& grid) {
+void markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad>& now,
+                 const TargetChanges& changes, DamageGrid& grid) {
   auto bridge = [&changes](const FrameQuad& a, const FrameQuad& b) -> const TargetChange* {
     if (a.version == b.version || !a.sameButTexels(b)) return nullptr;
     auto it = changes.find(a.quad.image);
@@ -711,7 +864,7 @@ void markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad
     for (size_t i = a; i-- > 0;)
       for (size_t j = b; j-- > 0;)
         at(i, j) = equal(last[head + i], now[head + j]) ? uint16_t(at(i + 1, j + 1) + 1)
-                                                         : std::max(at(i + 1, j), at(i, j + 1));
+                                                        : std::max(at(i + 1, j), at(i, j + 1));
     for (size_t i = 0, j = 0; i < a && j < b;) {
       if (equal(last[head + i], now[head + j])) {
         matched(last[head + i], now[head + j]);
@@ -762,23 +915,60 @@ struct ContentBox {
   int frames = 0;
   bool known = false;
   ClipBox box{};
+  std::shared_ptr<BlockStates> blocks;
+  std::vector<ClipBox> knownRegions;  // sampled regions whose blocks are all worked out
 };
+
+BlockState blockState(const Image& img, int bx, int by) {
+  int x0 = bx << kBlockShift, y0 = by << kBlockShift;
+  int x1 = std::min(img.width(), x0 + (1 << kBlockShift)),
+      y1 = std::min(img.height(), y0 + (1 << kBlockShift));
+  uint32_t any = 0, all = 0xffffffffu;
+  for (int y = y0; y < y1; ++y) {
+    const uint32_t* row = img.row(y);
+    for (int x = x0; x < x1; ++x) {
+      any |= row[x];
+      all &= row[x] | 0x00ffffffu;
+    }
+  }
+  if (!any) return BlockZero;
+  return all == 0xffffffffu ? BlockOpaque : BlockMixed;
+}
+
+// The states of the blocks a quad's region covers, worked out where not yet known.
+void knowBlocks(ContentBox& e, const Image& img, DrawCmd& cmd) {
+  if (!e.blocks) {
+    e.blocks = std::make_shared<BlockStates>();
+    e.blocks->cols = (img.width() + (1 << kBlockShift) - 1) >> kBlockShift;
+    e.blocks->rows = (img.height() + (1 << kBlockShift) - 1) >> kBlockShift;
+    e.blocks->states.assign(size_t(e.blocks->cols) * size_t(e.blocks->rows), BlockUnknown);
+  }
+  BlockStates& b = *e.blocks;
+  const raster::Sampler& s = cmd.sampler;
+  cmd.blocks = e.blocks;
+  for (const ClipBox& r : e.knownRegions)
+    if (r.x0 == s.left && r.y0 == s.top && r.x1 == s.right && r.y1 == s.bottom) return;
+  for (int by = s.top >> kBlockShift; by <= s.bottom >> kBlockShift; ++by)
+    for (int bx = s.left >> kBlockShift; bx <= s.right >> kBlockShift; ++bx) {
+      uint8_t& state = b.states[size_t(by) * size_t(b.cols) + size_t(bx)];
+      if (state == BlockUnknown) state = blockState(img, bx, by);
+    }
+  if (e.knownRegions.size() < 64) e.knownRegions.push_back({s.left, s.top, s.right, s.bottom});
+}
 
 // Limits a large quad's pixels to those its non-zero texels can reach: every other pixel
 // samples only zero texels, which leave the target as it is under every fixed blend.
 void limitReach(DrawCmd& cmd, const Quad& q, const ContentBox& content) {
   const raster::Sampler& s = cmd.sampler;
-  ClipBox c{std::max(content.box.x0, s.left), std::max(content.box.y0, s.top), std::min(content.box.x1, s.right + 1),
-            std::min(content.box.y1, s.bottom + 1)};
+  ClipBox c{std::max(content.box.x0, s.left), std::max(content.box.y0, s.top),
+            std::min(content.box.x1, s.right + 1), std::min(content.box.y1, s.bottom + 1)};
   if (c.x0 >= c.x1 || c.y0 >= c.y1) {
     cmd.reachX1 = cmd.reachX0;
     cmd.reachY1 = cmd.reachY0;
     return;
   }
-  // Pixels sample the texels within half a texel of where they fall (two here, for the
-  // fixed-point steps); at an edge of the region the clamp may bring any pixel beyond it in.
-  double u0 = c.x0 - 2 <= s.left ? s.left - 4.0 : c.x0 - 2.0, u1 = c.x1 + 2 > s.right ? s.right + 5.0 : c.x1 + 2.0;
-  double v0 = c.y0 - 2 <= s.top ? s.top - 4.0 : c.y0 - 2.0, v1 = c.y1 + 2 > s.bottom ? s.bottom + 5.0 : c.y1 + 2.0;
+  auto [u0, u1] = samplingRange(c.x0, c.x1, s.left, s.right + 1, cmd.texU0, cmd.texU1);
+  auto [v0, v1] = samplingRange(c.y0, c.y1, s.top, s.bottom + 1, cmd.texV0, cmd.texV1);
   ClipBox r = mappedBox(q.texelToTarget, u0, u1, v0, v1, {cmd.x0, cmd.y0, cmd.x1, cmd.y1});
   cmd.reachX0 = r.x0;
   cmd.reachY0 = r.y0;
@@ -791,25 +981,29 @@ struct DamageJob {
   const DrawCmd* cmds;
   size_t count;
   const ClipBox* boxes;
+  const int32_t* firsts;  // per box, the first quad to draw (-1: the clear and every quad)
   size_t boxCount;
   Surface target;
   uint32_t clearPixel;
   const raster::Kernels* kernels;
 };
 
-void redrawBox(const DamageJob& job, const ClipBox& w) {
-  for (int y = w.y0; y < w.y1; ++y) job.kernels->fill(job.target.row(y) + w.x0, w.x1 - w.x0, job.clearPixel);
-  for (size_t i = 0; i < job.count; ++i) {
+void redrawBox(const DamageJob& job, const ClipBox& w, int32_t first) {
+  if (first < 0)
+    for (int y = w.y0; y < w.y1; ++y)
+      job.kernels->fill(job.target.row(y) + w.x0, w.x1 - w.x0, job.clearPixel);
+  for (size_t i = size_t(std::max(first, 0)); i < job.count; ++i) {
     const DrawCmd& c = job.cmds[i];
-    if (c.x1 > w.x0 && c.x0 < w.x1 && c.y1 > w.y0 && c.y0 < w.y1)
+    if (c.x1 > w.x0 && c.x0 < w.x1 && c.y1 > w.y0 && c.y0 < w.y1) {
       drawRows(c, job.target, w.y0, w.y1, *job.kernels, w);
+    }
   }
 }
 
 void damageBand(void* context, int band, int bands) {
   const DamageJob& job = *static_cast<const DamageJob*>(context);
   if (bands == 1) {
-    for (size_t b = 0; b < job.boxCount; ++b) redrawBox(job, job.boxes[b]);
+    for (size_t b = 0; b < job.boxCount; ++b) redrawBox(job, job.boxes[b], job.firsts[b]);
     return;
   }
   int period = kStripRows * bands;
@@ -818,7 +1012,7 @@ void damageBand(void* context, int band, int bands) {
       ClipBox w = job.boxes[b];
       w.y0 = std::max(w.y0, y);
       w.y1 = std::min(w.y1, y + kStripRows);
-      if (w.y0 < w.y1) redrawBox(job, w);
+      if (w.y0 < w.y1) redrawBox(job, w, job.firsts[b]);
     }
 }
 
@@ -863,6 +1057,7 @@ struct Renderer::State {
     std::vector<FrameQuad> last;
     DamageGrid grid;
     std::vector<ClipBox> boxes;
+    std::vector<int32_t> firsts;
   } frame;
   // What this renderer drew on the render targets read by the last frame's quads.
   TargetChanges changes;
@@ -870,24 +1065,28 @@ struct Renderer::State {
   std::unordered_map<const Image*, ContentBox> contents;
   uint64_t frameNumber = 0;
 
-  // A quad prepared for drawing, its pixels limited to what its content can reach when it is
-  // large and its picture has stayed the same.
+  // A quad prepared for drawing. When its picture has stayed the same for two frames, the
+  // blocks of its region are known, and a large quad's pixels are limited to what its content
+  // can reach.
   bool prepareLimited(const Quad& quad, const ClipBox& clip, DrawCmd& cmd) {
     if (!prepare(quad, clip, cmd)) return false;
-    if (!fastPaths || cmd.mode == BlendMode::General || int64_t(cmd.x1 - cmd.x0) * (cmd.y1 - cmd.y0) < (1 << 16))
-      return true;
+    int64_t area = int64_t(cmd.x1 - cmd.x0) * (cmd.y1 - cmd.y0);
+    if (!fastPaths || cmd.mode == BlendMode::General || area < (1 << 12)) return true;
     ContentBox& e = contents[quad.image];
     uint64_t version = quad.image->version();
-    if (e.version != version) e = {version, frameNumber, 1, false, {}};
+    if (e.version != version) e = {version, frameNumber, 1, false, {}, nullptr, {}};
     if (e.lastFrame != frameNumber) {
       e.lastFrame = frameNumber;
       ++e.frames;
     }
-    if (!e.known && e.frames >= 2) {
+    if (e.frames < 2) return true;
+    knowBlocks(e, *quad.image, cmd);
+    if (area < (1 << 16)) return true;
+    if (!e.known) {
       e.box = contentOf(*quad.image);
       e.known = true;
     }
-    if (e.known) limitReach(cmd, quad, e);
+    limitReach(cmd, quad, e);
     return cmd.reachX0 < cmd.reachX1 && cmd.reachY0 < cmd.reachY1;
   }
 
@@ -1012,11 +1211,12 @@ struct Renderer::State {
         reuse = f.grid.area() * 4 <= int64_t(dst.width()) * dst.height() * 3;
       }
       if (reuse) {
-        f.grid.boxes(f.boxes);
+        f.grid.occlude(f.cmds);
+        f.grid.boxes(f.boxes, f.firsts);
         if (!f.boxes.empty()) {
           for (DrawCmd& c : f.cmds) c.clearFirst = false;
-          DamageJob job{f.cmds.data(), f.cmds.size(), f.boxes.data(), f.boxes.size(), surfaceOf(dst),
-                        f.clearPixel, kernels};
+          DamageJob job{f.cmds.data(),  f.cmds.size(),  f.boxes.data(), f.firsts.data(),
+                        f.boxes.size(), surfaceOf(dst), f.clearPixel,   kernels};
           pool.run(damageBand, &job);
         }
         f.cmds.clear();
@@ -1150,8 +1350,8 @@ void Renderer::endFrame() {
 void Renderer::pushTarget(Image& target, bool rowsBottomUp, float pixelsPerPoint) {
   state_->targetComing(target);
   state_->settleTargets();
-  targets_.push_back(
-      new Target{&target, rowsBottomUp, pixelsPerPoint, target.version(), false, target.width(), target.height(), 0, 0});
+  targets_.push_back(new Target{&target, rowsBottomUp, pixelsPerPoint, target.version(), false,
+                                target.width(), target.height(), 0, 0});
 }
 
 void Renderer::popTarget() {
