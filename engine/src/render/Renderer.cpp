@@ -108,6 +108,18 @@ BlendMode modeFor(const BlendFunc& f) {
   return BlendMode::General;
 }
 
+// The edges of a quadrilateral, its horizontal ones left out; returns their number.
+int edgesOf(const double vx[4], const double vy[4], Edge* edges) {
+  int count = 0;
+  for (int i = 0; i < 4; ++i) {
+    int j = (i + 1) % 4;
+    if (vy[i] == vy[j]) continue;
+    int t = vy[i] < vy[j] ? i : j, u = t == i ? j : i;
+    edges[count++] = {vx[t], vy[t], vy[u], (vx[u] - vx[t]) / (vy[u] - vy[t])};
+  }
+  return count;
+}
+
 bool prepare(const Quad& q, const ClipBox& clip, DrawCmd& cmd) {
   if (!q.image || q.image->empty() || clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return false;
   const Affine& m = q.texelToTarget;
@@ -155,13 +167,7 @@ bool prepare(const Quad& q, const ClipBox& clip, DrawCmd& cmd) {
     vy[i] = b * corner[i][0] + d * corner[i][1] + ty;
     if (!std::isfinite(vx[i]) || !std::isfinite(vy[i])) return false;
   }
-  cmd.edgeCount = 0;
-  for (int i = 0; i < 4; ++i) {
-    int j = (i + 1) % 4;
-    if (vy[i] == vy[j]) continue;
-    int t = vy[i] < vy[j] ? i : j, u = t == i ? j : i;
-    cmd.edges[cmd.edgeCount++] = {vx[t], vy[t], vy[u], (vx[u] - vx[t]) / (vy[u] - vy[t])};
-  }
+  cmd.edgeCount = edgesOf(vx, vy, cmd.edges);
   double xmin = *std::min_element(vx, vx + 4), xmax = *std::max_element(vx, vx + 4);
   double ymin = *std::min_element(vy, vy + 4), ymax = *std::max_element(vy, vy + 4);
   // Pixel centres on the upper and left edges are inside, on the lower and right ones outside.
@@ -700,15 +706,22 @@ struct DamageGrid {
   void mark(const FrameQuad& q) {
     const ClipBox& b = q.box;
     if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
-    if (q.blocks) {
+    // Small quads are marked whole: looking through their texels costs more than it saves.
+    if (q.blocks && int64_t(b.x1 - b.x0) * (b.y1 - b.y0) >= 8 * kTile * kTile) {
       markContent(q);
-      return;
+    } else {
+      markEdges(q.edges, q.edgeCount, b);
     }
+  }
+
+  // Per row of tiles, the extent across it of the polygon with these edges, within `b`.
+  void markEdges(const Edge* edges, int edgeCount, const ClipBox& b) {
+    if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
     for (int r = b.y0 / kTile; r <= (b.y1 - 1) / kTile && r < rows; ++r) {
       double yc0 = std::max(b.y0, r * kTile) + 0.5, yc1 = std::min(b.y1, (r + 1) * kTile) - 0.5;
       double xmin = 1e300, xmax = -1e300;
-      for (int e = 0; e < q.edgeCount; ++e) {
-        const Edge& edge = q.edges[e];
+      for (int e = 0; e < edgeCount; ++e) {
+        const Edge& edge = edges[e];
         if (edge.yb < yc0 || edge.ya > yc1) continue;
         for (double y : {std::max(edge.ya, yc0), std::min(edge.yb, yc1)}) {
           double x = edge.xa + (y - edge.ya) * edge.slope;
@@ -724,20 +737,44 @@ struct DamageGrid {
     }
   }
 
-  // Squares of 4 x 4 blocks: each one not all zero marks what its texels can reach.
+  // Strips of the region, at most eight and at least two blocks high: each strip's texels from
+  // its first to its last block that is not all zero mark what they can reach.
   void markContent(const FrameQuad& q) {
-    constexpr int kSquare = 4 << kBlockShift;
     const ClipBox& r = q.region;
+    int kStrip = std::max(2, ((r.y1 - r.y0) >> kBlockShift) / 8 + 1) << kBlockShift;
+    const BlockStates& b = *q.blocks;
     const Affine& m = q.quad.texelToTarget;
-    for (int y = r.y0 & ~(kSquare - 1); y < r.y1; y += kSquare)
-      for (int x = r.x0 & ~(kSquare - 1); x < r.x1; x += kSquare) {
-        int x0 = std::max(x, r.x0), y0 = std::max(y, r.y0), x1 = std::min(x + kSquare, r.x1),
-            y1 = std::min(y + kSquare, r.y1);
-        if (blocksAre(*q.blocks, x0, y0, x1 - 1, y1 - 1, BlockZero)) continue;
-        auto u = samplingRange(x0, x1, r.x0, r.x1, q.texU0, q.texU1);
-        auto v = samplingRange(y0, y1, r.y0, r.y1, q.texV0, q.texV1);
-        markBox(mappedBox(m, u.first, u.second, v.first, v.second, q.box));
+    int bx0 = r.x0 >> kBlockShift, bx1 = (r.x1 - 1) >> kBlockShift;
+    for (int y = r.y0; y < r.y1; y += kStrip) {
+      int y0 = std::max(y, r.y0), y1 = std::min(y + kStrip, r.y1);
+      int lo = bx1 + 1, hi = bx0 - 1;
+      for (int by = y0 >> kBlockShift; by <= (y1 - 1) >> kBlockShift; ++by) {
+        const uint8_t* row = b.states.data() + std::ptrdiff_t(by) * b.cols;
+        int first = bx0, last = bx1;
+        while (first <= last && row[first] == BlockZero) ++first;
+        while (last >= first && row[last] == BlockZero) --last;
+        if (first <= last) {
+          lo = std::min(lo, first);
+          hi = std::max(hi, last);
+        }
       }
+      if (lo > hi) continue;
+      int x0 = std::max(r.x0, lo << kBlockShift), x1 = std::min(r.x1, (hi + 1) << kBlockShift);
+      auto [u0, u1] = samplingRange(x0, x1, r.x0, r.x1, q.texU0, q.texU1);
+      auto [v0, v1] = samplingRange(y0, y1, r.y0, r.y1, q.texV0, q.texV1);
+      double corner[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+      double vx[4], vy[4];
+      for (int i = 0; i < 4; ++i) {
+        vx[i] = double(m.a) * corner[i][0] + double(m.c) * corner[i][1] + m.tx;
+        vy[i] = double(m.b) * corner[i][0] + double(m.d) * corner[i][1] + m.ty;
+      }
+      Edge edges[4];
+      int count = edgesOf(vx, vy, edges);
+      ClipBox within = q.box;
+      within.y0 = std::max(within.y0, int(std::floor(*std::min_element(vy, vy + 4))) - 1);
+      within.y1 = std::min(within.y1, int(std::ceil(*std::max_element(vy, vy + 4))) + 1);
+      markEdges(edges, count, within);
+    }
   }
 
   void markBox(const ClipBox& b) {
@@ -759,6 +796,11 @@ struct DamageGrid {
   // Per marked tile, the first quad to draw there: the last one that hides everything before
   // it (the clear too) within the tile, or -1 for the clear and every quad.
   std::vector<int32_t> first;
+
+  // Tiles where quads after the first hide all before them.
+  int64_t hidden() const {
+    return std::count_if(first.begin(), first.end(), [](int32_t i) { return i > 0; });
+  }
 
   ClipBox tile(int c, int r) const {
     return {c * kTile, r * kTile, std::min(width, (c + 1) * kTile), std::min(height, (r + 1) * kTile)};
@@ -857,18 +899,33 @@ void markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad
   }
   size_t a = n - head - tail, b = m - head - tail;
   std::vector<uint8_t> kept0(a, 0), kept1(b, 0);
+  // Only quads of one shape can be equal: those whose shape the other frame lacks are left out
+  // of the search.
+  auto candidates = [](const std::vector<FrameQuad>& from, size_t first, size_t count,
+                       const std::vector<FrameQuad>& other, size_t otherFirst, size_t otherCount) {
+    std::vector<uint64_t> shapes;
+    for (size_t k = 0; k < otherCount; ++k) shapes.push_back(other[otherFirst + k].shape);
+    std::sort(shapes.begin(), shapes.end());
+    std::vector<size_t> out;
+    for (size_t k = 0; k < count; ++k)
+      if (std::binary_search(shapes.begin(), shapes.end(), from[first + k].shape)) out.push_back(k);
+    return out;
+  };
+  std::vector<size_t> in0 = candidates(last, head, a, now, head, b),
+                      in1 = candidates(now, head, b, last, head, a);
+  size_t p = in0.size(), q = in1.size();
   // The longest common subsequence of what lies between, unless that table would be large.
-  if (a && b && a * b <= (1u << 16)) {
-    std::vector<uint16_t> len((a + 1) * (b + 1), 0);
-    auto at = [&](size_t i, size_t j) -> uint16_t& { return len[i * (b + 1) + j]; };
-    for (size_t i = a; i-- > 0;)
-      for (size_t j = b; j-- > 0;)
-        at(i, j) = equal(last[head + i], now[head + j]) ? uint16_t(at(i + 1, j + 1) + 1)
-                                                        : std::max(at(i + 1, j), at(i, j + 1));
-    for (size_t i = 0, j = 0; i < a && j < b;) {
-      if (equal(last[head + i], now[head + j])) {
-        matched(last[head + i], now[head + j]);
-        kept0[i++] = kept1[j++] = 1;
+  if (p && q && p * q <= (1u << 16)) {
+    auto same = [&](size_t i, size_t j) { return equal(last[head + in0[i]], now[head + in1[j]]); };
+    std::vector<uint16_t> len((p + 1) * (q + 1), 0);
+    auto at = [&](size_t i, size_t j) -> uint16_t& { return len[i * (q + 1) + j]; };
+    for (size_t i = p; i-- > 0;)
+      for (size_t j = q; j-- > 0;)
+        at(i, j) = same(i, j) ? uint16_t(at(i + 1, j + 1) + 1) : std::max(at(i + 1, j), at(i, j + 1));
+    for (size_t i = 0, j = 0; i < p && j < q;) {
+      if (same(i, j)) {
+        matched(last[head + in0[i]], now[head + in1[j]]);
+        kept0[in0[i++]] = kept1[in1[j++]] = 1;
       } else if (at(i + 1, j) >= at(i, j + 1)) {
         ++i;
       } else {
@@ -1209,9 +1266,17 @@ struct Renderer::State {
         markChanges(f.last, f.quads, changes, f.grid);
         // Redrawing most of the frame box by box costs more than drawing it whole.
         reuse = f.grid.area() * 4 <= int64_t(dst.width()) * dst.height() * 3;
+        if (reuse) f.grid.occlude(f.cmds);
+      }
+      if (!reuse && fastPaths) {
+        // Drawn whole, box by box all the same when opaque pictures hide enough of what lies
+        // under them.
+        f.grid.reset(dst.width(), dst.height());
+        std::fill(f.grid.marked.begin(), f.grid.marked.end(), 1);
+        f.grid.occlude(f.cmds);
+        reuse = f.grid.hidden() * 8 >= int64_t(f.grid.marked.size());
       }
       if (reuse) {
-        f.grid.occlude(f.cmds);
         f.grid.boxes(f.boxes, f.firsts);
         if (!f.boxes.empty()) {
           for (DrawCmd& c : f.cmds) c.clearFirst = false;
