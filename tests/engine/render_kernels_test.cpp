@@ -185,13 +185,69 @@ constexpr StillFrame kStillFrames[] = {
     {51, 4, "a render target drawn on in part before each frame shows it"},
     {55, 3, "a large picture with a clear border, still"},
     {58, 3, "the large picture moving and turning"},
+    {61, 4, "an opaque picture over the others, still"},
+    {65, 3, "the opaque picture moving and turning"},
+    {68, 3, "a sprite moving under the opaque picture"},
+    {71, 3, "the opaque picture tinted, under alpha blending"},
+    {82, 3, "the opaque picture at half opacity"},
+    {74, 4, "a mostly clear picture turning and moving"},
+    {78, 4, "a large picture whose region reaches past its image, still, then moving"},
 };
-constexpr int kStillFrameCount = 61;
+constexpr int kStillFrameCount = 85;
+
+// Pictures that only some frames draw, held by reference as the game's are.
+struct ExtraPictures {
+  Ref<Image> opaque = makeRef<Image>(48, 48);  // every texel opaque but three
+  Ref<Image> sparse = makeRef<Image>(64, 64);  // zero but for two corners
+  Ref<Image> edged = makeRef<Image>(24, 20);   // drawn from a region larger than the image
+  ExtraPictures() {
+    testing::fillPattern(*opaque, 9);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 48; ++x) opaque->set(x, y, opaque->at(x, y) | 0xff000000u);
+    for (auto [x, y] : {std::pair{47, 0}, std::pair{23, 24}, std::pair{40, 39}})
+      opaque->set(x, y, Image::pack(10, 10, 10, 10));
+    Image blob(12, 10);
+    testing::fillPattern(blob, 10);
+    for (int y = 0; y < blob.height(); ++y)
+      for (int x = 0; x < blob.width(); ++x) {
+        sparse->set(3 + x, 2 + y, blob.at(x, y));
+        sparse->set(49 + x, 51 + y, blob.at(x, y));
+      }
+    testing::fillPattern(*edged, 11);
+  }
+};
+
+void drawExtraPictures(Renderer& r, const ExtraPictures& p, int frame) {
+  if ((frame >= 61 && frame < 74) || frame >= 82) {
+    float t = frame >= 65 && frame < 68 ? float(frame - 64) : 0.0f;
+    Affine m = Affine::translation(20 + 3.3f * t, 12 + 1.7f * t) * Affine::rotation(7 * t) *
+               Affine::scaling(3.3f, 3.1f);
+    if (frame >= 82)
+      r.drawQuad(testing::wholeQuad(*p.opaque, m, BlendFunc::premultiplied(), {128, 128, 128, 128}));
+    else if (frame >= 71)
+      r.drawQuad(testing::wholeQuad(*p.opaque, m, BlendFunc::alpha(), {180, 200, 90, 255}));
+    else
+      r.drawQuad(testing::wholeQuad(*p.opaque, m));
+  }
+  if (frame >= 74 && frame < 78) {
+    float t = frame >= 76 ? float(frame - 75) : 0.0f;
+    r.drawQuad(testing::wholeQuad(*p.sparse, Affine::translation(230 + 4.5f * t, 20) *
+                                                 Affine::rotation(12 * t) * Affine::scaling(2.9f, 2.6f)));
+  }
+  if (frame >= 78 && frame < 82) {
+    float t = frame >= 80 ? float(frame - 79) : 0.0f;
+    Quad q =
+        testing::wholeQuad(*p.edged, Affine::translation(125 + 2.25f * t, 70) * Affine::scaling(4.1f, 3.9f));
+    q.texels = Rect(-20, -12, 60, 40);
+    r.drawQuad(q);
+  }
+}
 
 // A background, quads that stand still on it (tinted, rotated, of a referenced and of a local
 // image) and one that moves; `frame` picks what kStillFrames says.
 void drawStillFrame(Renderer& r, Image& fb, Image& rt, Image& heldTarget, Image& background, Image& sprite,
-                    const Image& local, const Image& bordered, int frame, bool kept) {
+                    const Image& local, const Image& bordered, const ExtraPictures& extra, int frame,
+                    bool kept) {
   if (frame == 4) sprite.set(5, 6, Image::pack(1, 2, 3, 40));
   if (frame == 31) background.set(11, 9, Image::pack(50, 60, 70, 90));
   if (frame == 49) fb.set(390, 230, Image::pack(1, 1, 1, 1));  // where no quad draws
@@ -232,11 +288,12 @@ void drawStillFrame(Renderer& r, Image& fb, Image& rt, Image& heldTarget, Image&
   }
   if (frame >= 51) {
     r.pushTarget(heldTarget, true, 1);
-    r.drawQuad(testing::wholeQuad(sprite, Affine::translation(2.5f * float(frame - 50), 9) * Affine::scaling(0.3f, 0.4f),
-                                  BlendFunc::additive()));
+    r.drawQuad(testing::wholeQuad(
+        sprite, Affine::translation(2.5f * float(frame - 50), 9) * Affine::scaling(0.3f, 0.4f),
+        BlendFunc::additive()));
     r.popTarget();
-    r.drawQuad(testing::wholeQuad(heldTarget, Affine::translation(150, 60) * Affine::rotation(20) *
-                                                  Affine::scaling(1.8f, 1.5f)));
+    r.drawQuad(testing::wholeQuad(
+        heldTarget, Affine::translation(150, 60) * Affine::rotation(20) * Affine::scaling(1.8f, 1.5f)));
   }
   if (frame >= 55) {
     float t = frame >= 58 ? float(frame - 57) : 0.0f;
@@ -251,6 +308,9 @@ void drawStillFrame(Renderer& r, Image& fb, Image& rt, Image& heldTarget, Image&
   r.drawQuad(under);
   if (frame >= 27 && frame < 30)
     r.drawQuad(testing::wholeQuad(local, Affine::translation(30, 35) * Affine::scaling(1.3f, 0.8f)));
+  if ((frame >= 68 && frame < 71) || frame >= 82)
+    r.drawQuad(testing::wholeQuad(sprite, Affine::translation(30 + 5.5f * float(frame % 4), 30)));
+  drawExtraPictures(r, extra, frame);
   r.drawQuad(testing::wholeQuad(sprite, Affine::translation(40, 20) * Affine::scaling(-0.6f, 0.45f)));
   float x = frame >= 7 && frame < 10 ? 5.0f + 7.25f * float(frame) : 5;
   r.drawQuad(testing::wholeQuad(sprite, Affine::translation(x, 40), BlendFunc::additive()));
@@ -271,8 +331,9 @@ TEST(RenderKernels, FramesRedrawnWhereTheyChangedGiveTheBytesOfDrawingThemWhole)
       for (int x = 0; x < block.width(); ++x) bordered->set(25 + x, 9 + y, block.at(x, y));
     Image local(16, 16), fb(400, 240), rt(36, 32);  // wide enough for a change to touch only part of it
     testing::fillPattern(local, 8);
+    ExtraPictures extra;
     for (int frame = 0; frame < kStillFrameCount; ++frame) {
-      drawStillFrame(r, fb, rt, *heldTarget, *background, *sprite, local, *bordered, frame, kept);
+      drawStillFrame(r, fb, rt, *heldTarget, *background, *sprite, local, *bordered, extra, frame, kept);
       const Image& shown = fb;  // read only, as a shell reads the frame
       frames.emplace_back(shown.data(), shown.data() + size_t(fb.width()) * fb.height());
     }
