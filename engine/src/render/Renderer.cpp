@@ -808,7 +808,8 @@ struct DamageGrid {
 
   void occlude(const std::vector<DrawCmd>& cmds) {
     first.assign(marked.size(), -1);
-    for (size_t i = 0; i < cmds.size(); ++i) {
+    // From the top down, so that a tile is looked at only until its topmost hiding quad.
+    for (size_t i = cmds.size(); i-- > 0;) {
       const DrawCmd& c = cmds[i];
       if (!mayHide(c)) continue;
       int x0 = std::max(c.x0, c.reachX0), x1 = std::min(c.x1, c.reachX1);
@@ -816,7 +817,7 @@ struct DamageGrid {
       for (int r = y0 / kTile; r <= (y1 - 1) / kTile && r < rows; ++r)
         for (int col = x0 / kTile; col <= (x1 - 1) / kTile && col < cols; ++col) {
           size_t at = size_t(r) * size_t(cols) + size_t(col);
-          if (marked[at] && hidesTile(c, tile(col, r))) first[at] = int32_t(i);
+          if (marked[at] && first[at] < 0 && hidesTile(c, tile(col, r))) first[at] = int32_t(i);
         }
     }
   }
