@@ -39,11 +39,14 @@ GD_SSE2 inline __m128i loadu(const uint32_t* p) {
 GD_SSE2 inline void storeu(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 // One pixel from its four texels [top left, top right, bottom left, bottom right]: vertical
-// sums first, then the horizontal pair, which gives the scalar kernel's exact integer sum.
+// sums first, then the horizontal pair, which gives the scalar kernel's exact integer sum. The
+// vertical sum is top * 128 + (bottom - top) * fy, one multiply in wrapping 16-bit lanes: it lies
+// within 0..32640 and the product within -32640..32640, so the lanes hold it exactly.
 GD_SSE2 inline __m128i filterQuad(__m128i q, int fx, int fy) {
   const __m128i zero = _mm_setzero_si128();
-  __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), _mm_set1_epi16(int16_t(128 - fy))),
-                            _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), _mm_set1_epi16(int16_t(fy))));
+  __m128i top = _mm_unpacklo_epi8(q, zero), bottom = _mm_unpackhi_epi8(q, zero);
+  __m128i v = _mm_add_epi16(_mm_slli_epi16(top, 7),
+                            _mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi32(fy * 0x10001)));
   __m128i pairs = _mm_unpacklo_epi16(v, _mm_unpackhi_epi64(v, v));
   __m128i r = _mm_madd_epi16(pairs, _mm_set1_epi32((128 - fx) | (fx << 16)));
   return _mm_srli_epi32(_mm_add_epi32(r, _mm_set1_epi32(8192)), 14);
@@ -84,25 +87,27 @@ GD_SSE2 void bilinearQuadsSse2(const Sampler& s, int32_t u, int32_t v, int32_t d
   uint32_t cu = uint32_t(u), cv = uint32_t(v);
   for (int i = 0; i < n; i += 4) {
     int m = std::min(4, n - i);
-    __m128i r[4] = {zero, zero, zero, zero};
-    bool any = false;
+    // The texels of the group's pixels first, so that one test finds a transparent group; the
+    // lanes past n filter their zero texels to zero.
+    __m128i q[4] = {zero, zero, zero, zero};
+    int fx[4] = {0, 0, 0, 0}, fy[4] = {0, 0, 0, 0};
     // Wrapping 32-bit steps, exactly as the scalar kernel steps.
     for (int j = 0; j < m; ++j, cu += uint32_t(du), cv += uint32_t(dv)) {
       int32_t su = std::clamp(int32_t(cu), s.minU, s.maxU), sv = std::clamp(int32_t(cv), s.minV, s.maxV);
       int ix = std::min(su >> kFixedShift, s.right - 1), iy = std::min(sv >> kFixedShift, s.bottom - 1);
-      int fx = (su - (ix << kFixedShift)) >> 9, fy = (sv - (iy << kFixedShift)) >> 9;
+      fx[j] = (su - (ix << kFixedShift)) >> 9;
+      fy[j] = (sv - (iy << kFixedShift)) >> 9;
       const uint32_t* p = s.texels + std::ptrdiff_t(iy) * s.stride + ix;
-      __m128i q = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)));
-      if (allZero(q)) continue;
-      r[j] = filterQuad(q, fx, fy);
-      any = true;
+      q[j] = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)));
     }
-    if (!any) {
+    if (allZero(_mm_or_si128(_mm_or_si128(q[0], q[1]), _mm_or_si128(q[2], q[3])))) {
       // Transparent texels filter to nothing, which leaves the target as it is.
       if constexpr (Out == QuadsOut::Scratch) storeu(out + i, zero);
       continue;
     }
+    __m128i r[4] = {filterQuad(q[0], fx[0], fy[0]), filterQuad(q[1], fx[1], fy[1]),
+                    filterQuad(q[2], fx[2], fy[2]), filterQuad(q[3], fx[3], fy[3])};
     __m128i px = _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3]));
     if constexpr (Out == QuadsOut::Scratch) {
       storeu(out + i, px);
