@@ -36,8 +36,7 @@ inline uint8x8_t pairWeights(uint32_t weight) {
 
 // One pixel from the texel pairs of its two rows, each (left, right): the vertical sums first,
 // then the horizontal pair; the bilinear sum is the same exact integer in either order.
-inline uint16x4_t filterQuad(const uint32_t* p, int stride, int fx, int fy) {
-  uint8x8_t top = vreinterpret_u8_u32(vld1_u32(p)), bottom = vreinterpret_u8_u32(vld1_u32(p + stride));
+inline uint16x4_t filterQuad(uint8x8_t top, uint8x8_t bottom, int fx, int fy) {
   uint16x8_t v = vmlal_u8(vmull_u8(top, vdup_n_u8(uint8_t(128 - fy))), bottom, vdup_n_u8(uint8_t(fy)));
   uint32x4_t r =
       vmlal_n_u16(vmull_n_u16(vget_low_u16(v), uint16_t(128 - fx)), vget_high_u16(v), uint16_t(fx));
@@ -71,14 +70,30 @@ void bilinearQuadsNeon(const Sampler& s, int32_t u, int32_t v, int32_t du, int32
   uint32_t cu = uint32_t(u), cv = uint32_t(v);
   for (int i = 0; i < n; i += 4) {
     int m = std::min(4, n - i);
-    uint16x4_t px[4] = {vdup_n_u16(0), vdup_n_u16(0), vdup_n_u16(0), vdup_n_u16(0)};
+    // The texels of the group's pixels first, so that one test finds a transparent group; the
+    // lanes past n filter their zero texels to zero.
+    uint8x8_t top[4], bottom[4];
+    int fx[4] = {0, 0, 0, 0}, fy[4] = {0, 0, 0, 0};
+    for (int j = m; j < 4; ++j) top[j] = bottom[j] = vdup_n_u8(0);
     // Wrapping 32-bit steps, exactly as the scalar kernel steps.
     for (int j = 0; j < m; ++j, cu += uint32_t(du), cv += uint32_t(dv)) {
       int32_t su = std::clamp(int32_t(cu), s.minU, s.maxU), sv = std::clamp(int32_t(cv), s.minV, s.maxV);
       int ix = std::min(su >> kFixedShift, s.right - 1), iy = std::min(sv >> kFixedShift, s.bottom - 1);
-      int fx = (su - (ix << kFixedShift)) >> 9, fy = (sv - (iy << kFixedShift)) >> 9;
-      px[j] = filterQuad(s.texels + std::ptrdiff_t(iy) * s.stride + ix, s.stride, fx, fy);
+      fx[j] = (su - (ix << kFixedShift)) >> 9;
+      fy[j] = (sv - (iy << kFixedShift)) >> 9;
+      const uint32_t* p = s.texels + std::ptrdiff_t(iy) * s.stride + ix;
+      top[j] = vreinterpret_u8_u32(vld1_u32(p));
+      bottom[j] = vreinterpret_u8_u32(vld1_u32(p + s.stride));
     }
+    uint8x8_t any = vorr_u8(vorr_u8(vorr_u8(top[0], top[1]), vorr_u8(top[2], top[3])),
+                            vorr_u8(vorr_u8(bottom[0], bottom[1]), vorr_u8(bottom[2], bottom[3])));
+    if (vget_lane_u64(vreinterpret_u64_u8(any), 0) == 0) {
+      // Transparent texels filter to nothing, which leaves the target as it is.
+      if constexpr (Out == QuadsOut::Scratch) store(out + i, vdupq_n_u8(0));
+      continue;
+    }
+    uint16x4_t px[4];
+    for (int j = 0; j < 4; ++j) px[j] = filterQuad(top[j], bottom[j], fx[j], fy[j]);
     uint8x16_t r = vcombine_u8(vmovn_u16(vcombine_u16(px[0], px[1])), vmovn_u16(vcombine_u16(px[2], px[3])));
     if constexpr (Out == QuadsOut::Scratch) {
       store(out + i, r);
