@@ -399,6 +399,10 @@ TEST(RenderKernels, TransparentAndOpaqueRunsGiveTheBytesOfTheGeneralPath) {
       Affine{0, 2.2f, -2.6f, 0, 200, 1},
       Affine::translation(150, -20) * Affine::rotation(33) * Affine::scaling(2.7f, 2.4f),
       Affine::translation(60, 10) * Affine::rotation(200) * Affine::scaling(0.7f, 0.9f),
+      // Turned rows longer than a chunk, and small turned quads whose rows end mid-vector.
+      Affine::translation(4, 2) * Affine::rotation(4) * Affine::scaling(6.1f, 1.3f),
+      Affine::translation(200.3f, 40.7f) * Affine::rotation(127) * Affine::scaling(0.45f, 0.5f),
+      Affine::translation(250.6f, 70.2f) * Affine::rotation(301) * Affine::scaling(0.9f, 0.7f),
   };
   auto draw = [&](Renderer& r, Image& fb, const BlendFunc& blend) {
     r.beginFrame(fb, 1);
@@ -407,7 +411,8 @@ TEST(RenderKernels, TransparentAndOpaqueRunsGiveTheBytesOfTheGeneralPath) {
     int i = 0;
     for (const Affine& m : maps) {
       Quad q = testing::wholeQuad(sprite, m, blend, tints[i++ % 3]);
-      if (i == 4) q.texels = Rect(5, 4, 30, 20);  // a region starting in the margin
+      if (i == 4) q.texels = Rect(5, 4, 30, 20);      // a region starting in the margin
+      if (i == 11) q.texels = Rect(7.5f, 3, 13, 12);  // a turned region clamped on every side
       r.drawQuad(q);
     }
     r.endFrame();

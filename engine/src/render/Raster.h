@@ -58,6 +58,11 @@ struct Kernels {
                           uint32_t* dst);
   // dst[i] = pixel for i < n exactly.
   void (*fill)(uint32_t* dst, int n, uint32_t pixel);
+  // bilinear, modulate by `color` (0xffffffff changes nothing) and over or add (`mode`, one of
+  // the two) in one pass straight onto a target row, without a scratch row: the same bytes, and
+  // exactly n pixels written.
+  void (*bilinearBlend)(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t color,
+                        BlendMode mode, uint32_t* dst);
 };
 
 const Kernels& scalarKernels();
@@ -81,5 +86,12 @@ void combineRowsScalar(const uint16_t* top, const uint16_t* bottom, int fy, int 
 void combineRowsOverScalar(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
                            uint32_t* dst);
 void fillScalar(uint32_t* dst, int n, uint32_t pixel);
+void bilinearBlendScalar(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                         uint32_t color, BlendMode mode, uint32_t* dst);
+
+// bilinearBlend by way of a scratch chunk and the kernels of `k`, for the cases a kernel set does
+// not fuse.
+void bilinearBlendComposed(const Kernels& k, const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv,
+                           int n, uint32_t color, BlendMode mode, uint32_t* dst);
 
 }  // namespace gd::raster

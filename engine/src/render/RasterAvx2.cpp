@@ -147,10 +147,43 @@ GD_AVX2 void bilinearGatherAvx2(const Sampler& s, int32_t u, int32_t v, int32_t 
   }
 }
 
-// The four texels of one pixel: its top pair from one row and its bottom pair from the next.
-GD_AVX2 inline __m128i texelQuad(const uint32_t* p, int stride) {
-  __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-  return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(top), reinterpret_cast<const double*>(p + stride)));
+// The four texels of one pixel: its top pair from one row and its bottom pair from the next, at
+// one offset from each row; the offsets of texels are never negative, so they widen without a
+// sign.
+GD_AVX2 inline __m128i texelQuadAt(const uint32_t* top, const uint32_t* bottom, uint32_t offset) {
+  __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + offset));
+  return _mm_castpd_si128(
+      _mm_loadh_pd(_mm_castsi128_pd(t), reinterpret_cast<const double*>(bottom + offset)));
+}
+
+// A constant the compiler may not see through: without this it rebuilds some constants inside
+// the pairs loop from general registers (several instructions each) and turns a multiply into
+// a longer run of shifts, both slower than a register or stack operand.
+GD_AVX2 inline __m256i opaque(__m256i v) {
+  __asm__("" : "+x"(v));
+  return v;
+}
+
+// The pairs kernel's constants.
+struct PairConstants {
+  __m256i order, sign, round, xBase, xScale, yBase, yScale, alphaMask, half, scale257, zero;
+};
+
+GD_AVX2 inline PairConstants pairConstants() {
+  // order: each channel's top pair then its bottom pair. (128 - f) + 256 * f in each half of a
+  // 32-bit lane is the byte pair (128 - f, f) twice, and 128 + 65535 * f the word pair (128 - f, f).
+  return {opaque(_mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9,
+                                  13, 2, 6, 10, 14, 3, 7, 11, 15)),
+          opaque(_mm256_set1_epi8(char(0x80))),
+          opaque(_mm256_set1_epi32(8192 + (1 << 21))),
+          opaque(_mm256_set1_epi32(0x00800080)),
+          opaque(_mm256_set1_epi32(0x00ff00ff)),
+          opaque(_mm256_set1_epi32(128)),
+          opaque(_mm256_set1_epi32(0xffff)),
+          opaque(_mm256_set1_epi32(int32_t(0xff000000u))),
+          opaque(_mm256_set1_epi16(128)),
+          opaque(_mm256_set1_epi16(257)),
+          _mm256_setzero_si256()};
 }
 
 // Two pixels, one per 128-bit lane, each holding [top left, top right, bottom left, bottom
@@ -160,21 +193,38 @@ GD_AVX2 inline __m128i texelQuad(const uint32_t* p, int stride) {
 // (it stays within -16384..16256); a second multiply-add forms the vertical sum, and the offset
 // of 128 * 128 * 128 it carries is added back with the rounding. Returns each pixel's four
 // channels as 32-bit lanes.
-GD_AVX2 inline __m256i filterPair(__m256i q, __m256i wx, __m256i wy) {
-  // Each channel's top pair then its bottom pair.
-  const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1,
-                                         5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
-  const __m256i sign = _mm256_set1_epi8(char(0x80));
-  const __m256i round = _mm256_set1_epi32(8192 + (1 << 21));
-  __m256i rows = _mm256_maddubs_epi16(wx, _mm256_xor_si256(_mm256_shuffle_epi8(q, order), sign));
-  return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(rows, wy), round), 14);
+GD_AVX2 inline __m256i filterPair(const PairConstants& k, __m256i q, __m256i wx, __m256i wy) {
+  __m256i rows = _mm256_maddubs_epi16(wx, _mm256_xor_si256(_mm256_shuffle_epi8(q, k.order), k.sign));
+  return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(rows, wy), k.round), 14);
 }
+
+// modulateVector and overVector with the constants at hand.
+GD_AVX2 inline __m256i div255(const PairConstants& k, __m256i t) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(t, k.half), k.scale257);
+}
+GD_AVX2 inline __m256i modulateVector(const PairConstants& k, __m256i p, __m256i c) {
+  __m256i lo = div255(k, _mm256_mullo_epi16(_mm256_unpacklo_epi8(p, k.zero), c));
+  __m256i hi = div255(k, _mm256_mullo_epi16(_mm256_unpackhi_epi8(p, k.zero), c));
+  return _mm256_packus_epi16(lo, hi);
+}
+GD_AVX2 inline __m256i overVector(const PairConstants& k, __m256i s, __m256i d) {
+  __m256i inverse = _mm256_xor_si256(s, _mm256_cmpeq_epi8(k.zero, k.zero));  // 255 - each byte
+  __m256i lo = div255(k, _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, k.zero), alphaLo(inverse)));
+  __m256i hi = div255(k, _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, k.zero), alphaHi(inverse)));
+  return _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi));
+}
+
+// Where the pairs kernel puts its pixels: a scratch row of whole vectors, or blended straight
+// onto the target row (over or add, exactly n pixels).
+enum class PairsOut { Scratch, Over, Add };
 
 // Loads whole texel pairs instead of gathering single texels; needs a region at least two
 // texels wide and high. A coordinate clamped to the last texel becomes the second texel of the
 // last pair at full weight, which gives the same bytes as the scalar kernel.
+template <PairsOut Out, bool Modulate>
 GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
-                               uint32_t* out) {
+                               uint32_t color, uint32_t* out) {
+  const PairConstants k = pairConstants();
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i vu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
   __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
@@ -184,10 +234,10 @@ GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t d
   const __m256i minV = _mm256_set1_epi32(s.minV), maxV = _mm256_set1_epi32(s.maxV);
   const __m256i lastPairX = _mm256_set1_epi32(s.right - 1), lastPairY = _mm256_set1_epi32(s.bottom - 1);
   const __m256i stride = _mm256_set1_epi32(s.stride);
-  // (128 - f) + 256 * f in each half of a 32-bit lane is the byte pair (128 - f, f) twice, and
-  // 128 + 65535 * f the word pair (128 - f, f).
-  const __m256i xBase = _mm256_set1_epi32(0x00800080), xScale = _mm256_set1_epi32(0x00ff00ff);
-  const __m256i yBase = _mm256_set1_epi32(128), yScale = _mm256_set1_epi32(0xffff);
+  const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(int32_t(color)), k.zero);
+  // Locals, as the stores to the target row might otherwise alias the sampler.
+  const uint32_t* const t0 = s.texels;
+  const uint32_t* const t1 = s.texels + s.stride;
   for (int i = 0; i < n; i += 8) {
     __m256i su = _mm256_min_epi32(_mm256_max_epi32(vu, minU), maxU);
     __m256i sv = _mm256_min_epi32(_mm256_max_epi32(vv, minV), maxV);
@@ -203,29 +253,47 @@ GD_AVX2 void bilinearPairsAvx2(const Sampler& s, int32_t u, int32_t v, int32_t d
     __m128i offLo = _mm256_castsi256_si128(off), offHi = _mm256_extracti128_si256(off, 1);
     uint64_t o01 = uint64_t(_mm_cvtsi128_si64(offLo)), o23 = uint64_t(_mm_extract_epi64(offLo, 1));
     uint64_t o45 = uint64_t(_mm_cvtsi128_si64(offHi)), o67 = uint64_t(_mm_extract_epi64(offHi, 1));
-    const uint32_t* t = s.texels;
     __m256i q[4] = {
-        _mm256_set_m128i(texelQuad(t + int32_t(o45), s.stride), texelQuad(t + int32_t(o01), s.stride)),
-        _mm256_set_m128i(texelQuad(t + int32_t(o45 >> 32), s.stride),
-                         texelQuad(t + int32_t(o01 >> 32), s.stride)),
-        _mm256_set_m128i(texelQuad(t + int32_t(o67), s.stride), texelQuad(t + int32_t(o23), s.stride)),
-        _mm256_set_m128i(texelQuad(t + int32_t(o67 >> 32), s.stride),
-                         texelQuad(t + int32_t(o23 >> 32), s.stride)),
+        _mm256_set_m128i(texelQuadAt(t0, t1, uint32_t(o45)), texelQuadAt(t0, t1, uint32_t(o01))),
+        _mm256_set_m128i(texelQuadAt(t0, t1, uint32_t(o45 >> 32)), texelQuadAt(t0, t1, uint32_t(o01 >> 32))),
+        _mm256_set_m128i(texelQuadAt(t0, t1, uint32_t(o67)), texelQuadAt(t0, t1, uint32_t(o23))),
+        _mm256_set_m128i(texelQuadAt(t0, t1, uint32_t(o67 >> 32)), texelQuadAt(t0, t1, uint32_t(o23 >> 32))),
     };
     __m256i any = _mm256_or_si256(_mm256_or_si256(q[0], q[1]), _mm256_or_si256(q[2], q[3]));
     if (_mm256_testz_si256(any, any)) {
-      storeu(out + i, _mm256_setzero_si256());
+      // Transparent texels filter to nothing, which leaves the target as it is.
+      if constexpr (Out == PairsOut::Scratch) storeu(out + i, k.zero);
       continue;
     }
-    __m256i wx = _mm256_add_epi32(xBase, _mm256_mullo_epi32(fx, xScale));
-    __m256i wy = _mm256_add_epi32(yBase, _mm256_mullo_epi32(fy, yScale));
-    // Pixel k sits in the low lane and pixel k + 4 in the high one, so in-lane shuffles spread
+    __m256i wx = _mm256_add_epi32(k.xBase, _mm256_mullo_epi32(fx, k.xScale));
+    __m256i wy = _mm256_add_epi32(k.yBase, _mm256_mullo_epi32(fy, k.yScale));
+    // Pixel j sits in the low lane and pixel j + 4 in the high one, so in-lane shuffles spread
     // the weights and the packs come out in pixel order.
-    __m256i r0 = filterPair(q[0], _mm256_shuffle_epi32(wx, 0x00), _mm256_shuffle_epi32(wy, 0x00));
-    __m256i r1 = filterPair(q[1], _mm256_shuffle_epi32(wx, 0x55), _mm256_shuffle_epi32(wy, 0x55));
-    __m256i r2 = filterPair(q[2], _mm256_shuffle_epi32(wx, 0xAA), _mm256_shuffle_epi32(wy, 0xAA));
-    __m256i r3 = filterPair(q[3], _mm256_shuffle_epi32(wx, 0xFF), _mm256_shuffle_epi32(wy, 0xFF));
-    storeu(out + i, _mm256_packus_epi16(_mm256_packs_epi32(r0, r1), _mm256_packs_epi32(r2, r3)));
+    __m256i r0 = filterPair(k, q[0], _mm256_shuffle_epi32(wx, 0x00), _mm256_shuffle_epi32(wy, 0x00));
+    __m256i r1 = filterPair(k, q[1], _mm256_shuffle_epi32(wx, 0x55), _mm256_shuffle_epi32(wy, 0x55));
+    __m256i r2 = filterPair(k, q[2], _mm256_shuffle_epi32(wx, 0xAA), _mm256_shuffle_epi32(wy, 0xAA));
+    __m256i r3 = filterPair(k, q[3], _mm256_shuffle_epi32(wx, 0xFF), _mm256_shuffle_epi32(wy, 0xFF));
+    __m256i px = _mm256_packus_epi16(_mm256_packs_epi32(r0, r1), _mm256_packs_epi32(r2, r3));
+    if constexpr (Out == PairsOut::Scratch) {
+      storeu(out + i, px);
+      continue;
+    }
+    if constexpr (Modulate) px = modulateVector(k, px, c);
+    if (i + 8 <= n) {
+      if constexpr (Out == PairsOut::Over) {
+        // Opaque pixels only replace the target.
+        if (_mm256_testc_si256(px, k.alphaMask)) {
+          storeu(out + i, px);
+        } else {
+          storeu(out + i, overVector(k, px, loadu(out + i)));
+        }
+      } else {
+        storeu(out + i, _mm256_adds_epu8(px, loadu(out + i)));
+      }
+    } else {
+      __m256i m = firstLanes(n - i), d = loadFirst(out + i, m);
+      storeFirst(out + i, m, Out == PairsOut::Over ? overVector(k, px, d) : _mm256_adds_epu8(px, d));
+    }
   }
 }
 
@@ -321,7 +389,7 @@ GD_AVX2 void bilinearAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du, in
       du >= -(2 << kFixedShift)) {
     bilinearRowAvx2(s, u, v, du, n, out);
   } else if (s.right > s.left && s.bottom > s.top) {
-    bilinearPairsAvx2(s, u, v, du, dv, n, out);
+    bilinearPairsAvx2<PairsOut::Scratch, false>(s, u, v, du, dv, n, 0xffffffffu, out);
   } else {
     bilinearGatherAvx2(s, u, v, du, dv, n, out);
   }
@@ -518,6 +586,27 @@ GD_AVX2 void combineRowsOverAvx2(const uint16_t* top, const uint16_t* bottom, in
   }
 }
 
+const Kernels& avx2Table();
+
+GD_AVX2 void bilinearBlendAvx2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                               uint32_t color, BlendMode mode, uint32_t* dst) {
+  // Axis-aligned rows keep the row kernel's cheaper fetch; regions one texel wide or high the
+  // gathering one.
+  if (dv == 0 || !(s.right > s.left && s.bottom > s.top)) {
+    bilinearBlendComposed(avx2Table(), s, u, v, du, dv, n, color, mode, dst);
+  } else if (mode == BlendMode::Add) {
+    if (color == 0xffffffffu) {
+      bilinearPairsAvx2<PairsOut::Add, false>(s, u, v, du, dv, n, color, dst);
+    } else {
+      bilinearPairsAvx2<PairsOut::Add, true>(s, u, v, du, dv, n, color, dst);
+    }
+  } else if (color == 0xffffffffu) {
+    bilinearPairsAvx2<PairsOut::Over, false>(s, u, v, du, dv, n, color, dst);
+  } else {
+    bilinearPairsAvx2<PairsOut::Over, true>(s, u, v, du, dv, n, color, dst);
+  }
+}
+
 GD_AVX2 void fillAvx2(uint32_t* dst, int n, uint32_t pixel) {
   const __m256i v = _mm256_set1_epi32(int32_t(pixel));
   int i = 0;
@@ -527,12 +616,20 @@ GD_AVX2 void fillAvx2(uint32_t* dst, int n, uint32_t pixel) {
 
 }  // namespace
 
-const Kernels* avx2Kernels() {
+namespace {
+
+const Kernels& avx2Table() {
   static constexpr Kernels kernels{
-      bilinearAvx2, modulateAvx2,  overAvx2,        alphaOverAvx2,       addAvx2,
-      eraseAvx2,    filterRowAvx2, combineRowsAvx2, combineRowsOverAvx2, fillAvx2};
+      bilinearAvx2,    modulateAvx2,        overAvx2, alphaOverAvx2,    addAvx2, eraseAvx2, filterRowAvx2,
+      combineRowsAvx2, combineRowsOverAvx2, fillAvx2, bilinearBlendAvx2};
+  return kernels;
+}
+
+}  // namespace
+
+const Kernels* avx2Kernels() {
   if (!__builtin_cpu_supports("avx2")) return nullptr;
-  return &kernels;
+  return &avx2Table();
 }
 
 }  // namespace gd::raster

@@ -36,31 +36,11 @@ inline uint8x8_t pairWeights(uint32_t weight) {
 
 // One pixel from the texel pairs of its two rows, each (left, right): the vertical sums first,
 // then the horizontal pair; the bilinear sum is the same exact integer in either order.
-inline uint16x4_t filterQuad(const uint32_t* p, int stride, int fx, int fy) {
-  uint8x8_t top = vreinterpret_u8_u32(vld1_u32(p)), bottom = vreinterpret_u8_u32(vld1_u32(p + stride));
+inline uint16x4_t filterQuad(uint8x8_t top, uint8x8_t bottom, int fx, int fy) {
   uint16x8_t v = vmlal_u8(vmull_u8(top, vdup_n_u8(uint8_t(128 - fy))), bottom, vdup_n_u8(uint8_t(fy)));
   uint32x4_t r =
       vmlal_n_u16(vmull_n_u16(vget_low_u16(v), uint16_t(128 - fx)), vget_high_u16(v), uint16_t(fx));
   return vrshrn_n_u32(r, 14);
-}
-
-void bilinearNeon(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out) {
-  if (!(s.right > s.left && s.bottom > s.top)) {
-    bilinearScalar(s, u, v, du, dv, n, out);
-    return;
-  }
-  // Pairs of pixels; out has room for the odd one's partner.
-  for (int i = 0; i < n; i += 2) {
-    uint16x4_t px[2];
-    for (int j = 0; j < 2; ++j) {
-      int32_t su = std::clamp(int32_t(uint32_t(u) + uint32_t(i + j) * uint32_t(du)), s.minU, s.maxU);
-      int32_t sv = std::clamp(int32_t(uint32_t(v) + uint32_t(i + j) * uint32_t(dv)), s.minV, s.maxV);
-      int ix = std::min(su >> kFixedShift, s.right - 1), iy = std::min(sv >> kFixedShift, s.bottom - 1);
-      int fx = (su - (ix << kFixedShift)) >> 9, fy = (sv - (iy << kFixedShift)) >> 9;
-      px[j] = filterQuad(s.texels + std::ptrdiff_t(iy) * s.stride + ix, s.stride, fx, fy);
-    }
-    vst1_u32(out + i, vreinterpret_u32_u8(vmovn_u16(vcombine_u16(px[0], px[1]))));
-  }
 }
 
 void modulateNeon(uint32_t* px, int n, uint32_t color) {
@@ -77,6 +57,87 @@ inline void overVector(uint8x16_t s, uint32_t* dst) {
     return;
   }
   store(dst, vqaddq_u8(s, mul255(load(dst), vmvnq_u8(alphas(s)))));
+}
+
+// Where the bilinear kernel puts its pixels: a scratch row of whole vectors, or blended straight
+// onto the target row (over or add, exactly n pixels).
+enum class QuadsOut { Scratch, Over, Add };
+
+template <QuadsOut Out, bool Modulate>
+void bilinearQuadsNeon(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t color,
+                       uint32_t* out) {
+  const uint8x16_t c = vreinterpretq_u8_u32(vdupq_n_u32(color));
+  uint32_t cu = uint32_t(u), cv = uint32_t(v);
+  for (int i = 0; i < n; i += 4) {
+    int m = std::min(4, n - i);
+    // The texels of the group's pixels first, so that one test finds a transparent group; the
+    // lanes past n filter their zero texels to zero.
+    uint8x8_t top[4], bottom[4];
+    int fx[4] = {0, 0, 0, 0}, fy[4] = {0, 0, 0, 0};
+    for (int j = m; j < 4; ++j) top[j] = bottom[j] = vdup_n_u8(0);
+    // Wrapping 32-bit steps, exactly as the scalar kernel steps.
+    for (int j = 0; j < m; ++j, cu += uint32_t(du), cv += uint32_t(dv)) {
+      int32_t su = std::clamp(int32_t(cu), s.minU, s.maxU), sv = std::clamp(int32_t(cv), s.minV, s.maxV);
+      int ix = std::min(su >> kFixedShift, s.right - 1), iy = std::min(sv >> kFixedShift, s.bottom - 1);
+      fx[j] = (su - (ix << kFixedShift)) >> 9;
+      fy[j] = (sv - (iy << kFixedShift)) >> 9;
+      const uint32_t* p = s.texels + std::ptrdiff_t(iy) * s.stride + ix;
+      top[j] = vreinterpret_u8_u32(vld1_u32(p));
+      bottom[j] = vreinterpret_u8_u32(vld1_u32(p + s.stride));
+    }
+    uint8x8_t any = vorr_u8(vorr_u8(vorr_u8(top[0], top[1]), vorr_u8(top[2], top[3])),
+                            vorr_u8(vorr_u8(bottom[0], bottom[1]), vorr_u8(bottom[2], bottom[3])));
+    if (vget_lane_u64(vreinterpret_u64_u8(any), 0) == 0) {
+      // Transparent texels filter to nothing, which leaves the target as it is.
+      if constexpr (Out == QuadsOut::Scratch) store(out + i, vdupq_n_u8(0));
+      continue;
+    }
+    uint16x4_t px[4];
+    for (int j = 0; j < 4; ++j) px[j] = filterQuad(top[j], bottom[j], fx[j], fy[j]);
+    uint8x16_t r = vcombine_u8(vmovn_u16(vcombine_u16(px[0], px[1])), vmovn_u16(vcombine_u16(px[2], px[3])));
+    if constexpr (Out == QuadsOut::Scratch) {
+      store(out + i, r);
+      continue;
+    }
+    if constexpr (Modulate) r = mul255(r, c);
+    if (m == 4) {
+      if constexpr (Out == QuadsOut::Over) {
+        overVector(r, out + i);
+      } else {
+        store(out + i, vqaddq_u8(r, load(out + i)));
+      }
+    } else {
+      uint32_t rest[4];
+      store(rest, r);
+      (Out == QuadsOut::Over ? overScalar : addScalar)(rest, out + i, m);
+    }
+  }
+}
+
+// Regions one texel wide or high take the scalar kernel: there are no texel pairs to load.
+void bilinearNeon(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out) {
+  if (!(s.right > s.left && s.bottom > s.top)) {
+    bilinearScalar(s, u, v, du, dv, n, out);
+    return;
+  }
+  bilinearQuadsNeon<QuadsOut::Scratch, false>(s, u, v, du, dv, n, 0xffffffffu, out);
+}
+
+void bilinearBlendNeon(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t color,
+                       BlendMode mode, uint32_t* dst) {
+  if (!(s.right > s.left && s.bottom > s.top)) {
+    bilinearBlendScalar(s, u, v, du, dv, n, color, mode, dst);
+  } else if (mode == BlendMode::Add) {
+    if (color == 0xffffffffu) {
+      bilinearQuadsNeon<QuadsOut::Add, false>(s, u, v, du, dv, n, color, dst);
+    } else {
+      bilinearQuadsNeon<QuadsOut::Add, true>(s, u, v, du, dv, n, color, dst);
+    }
+  } else if (color == 0xffffffffu) {
+    bilinearQuadsNeon<QuadsOut::Over, false>(s, u, v, du, dv, n, color, dst);
+  } else {
+    bilinearQuadsNeon<QuadsOut::Over, true>(s, u, v, du, dv, n, color, dst);
+  }
 }
 
 void overNeon(const uint32_t* src, uint32_t* dst, int n) {
@@ -205,8 +266,8 @@ void fillNeon(uint32_t* dst, int n, uint32_t pixel) {
 const Kernels* neonKernels() {
   // Advanced SIMD is part of every ARMv8-A core.
   static constexpr Kernels kernels{
-      bilinearNeon, modulateNeon,  overNeon,        alphaOverNeon,       addNeon,
-      eraseNeon,    filterRowNeon, combineRowsNeon, combineRowsOverNeon, fillNeon};
+      bilinearNeon,    modulateNeon,        overNeon, alphaOverNeon,    addNeon, eraseNeon, filterRowNeon,
+      combineRowsNeon, combineRowsOverNeon, fillNeon, bilinearBlendNeon};
   return &kernels;
 }
 

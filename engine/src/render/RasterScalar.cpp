@@ -141,6 +141,23 @@ void combineRowsOverScalar(const uint16_t* top, const uint16_t* bottom, int fy, 
 
 void fillScalar(uint32_t* dst, int n, uint32_t pixel) { std::fill(dst, dst + n, pixel); }
 
+void bilinearBlendComposed(const Kernels& k, const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv,
+                           int n, uint32_t color, BlendMode mode, uint32_t* dst) {
+  alignas(32) uint32_t scratch[kChunk + 8];
+  for (int x = 0; x < n; x += kChunk) {
+    int m = std::min(kChunk, n - x);
+    k.bilinear(s, int32_t(uint32_t(u) + uint32_t(x) * uint32_t(du)),
+               int32_t(uint32_t(v) + uint32_t(x) * uint32_t(dv)), du, dv, m, scratch);
+    if (color != 0xffffffffu) k.modulate(scratch, m, color);
+    (mode == BlendMode::Add ? k.add : k.over)(scratch, dst + x, m);
+  }
+}
+
+void bilinearBlendScalar(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                         uint32_t color, BlendMode mode, uint32_t* dst) {
+  bilinearBlendComposed(scalarKernels(), s, u, v, du, dv, n, color, mode, dst);
+}
+
 void blendGeneral(const uint32_t* src, uint32_t* dst, int n, BlendFactor srcFactor, BlendFactor dstFactor) {
   for (int i = 0; i < n; ++i) {
     uint32_t s = src[i], d = dst[i], r = 0;
@@ -154,9 +171,10 @@ void blendGeneral(const uint32_t* src, uint32_t* dst, int n, BlendFactor srcFact
 }
 
 const Kernels& scalarKernels() {
-  static constexpr Kernels kernels{
-      bilinearScalar, modulateScalar,  overScalar,        alphaOverScalar,       addScalar,
-      eraseScalar,    filterRowScalar, combineRowsScalar, combineRowsOverScalar, fillScalar};
+  static constexpr Kernels kernels{bilinearScalar,  modulateScalar,     overScalar,
+                                   alphaOverScalar, addScalar,          eraseScalar,
+                                   filterRowScalar, combineRowsScalar,  combineRowsOverScalar,
+                                   fillScalar,      bilinearBlendScalar};
   return kernels;
 }
 

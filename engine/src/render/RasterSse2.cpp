@@ -39,40 +39,17 @@ GD_SSE2 inline __m128i loadu(const uint32_t* p) {
 GD_SSE2 inline void storeu(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 // One pixel from its four texels [top left, top right, bottom left, bottom right]: vertical
-// sums first, then the horizontal pair, which gives the scalar kernel's exact integer sum.
+// sums first, then the horizontal pair, which gives the scalar kernel's exact integer sum. The
+// vertical sum is top * 128 + (bottom - top) * fy, one multiply in wrapping 16-bit lanes: it lies
+// within 0..32640 and the product within -32640..32640, so the lanes hold it exactly.
 GD_SSE2 inline __m128i filterQuad(__m128i q, int fx, int fy) {
   const __m128i zero = _mm_setzero_si128();
-  __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), _mm_set1_epi16(int16_t(128 - fy))),
-                            _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), _mm_set1_epi16(int16_t(fy))));
+  __m128i top = _mm_unpacklo_epi8(q, zero), bottom = _mm_unpackhi_epi8(q, zero);
+  __m128i v = _mm_add_epi16(_mm_slli_epi16(top, 7),
+                            _mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi32(fy * 0x10001)));
   __m128i pairs = _mm_unpacklo_epi16(v, _mm_unpackhi_epi64(v, v));
   __m128i r = _mm_madd_epi16(pairs, _mm_set1_epi32((128 - fx) | (fx << 16)));
   return _mm_srli_epi32(_mm_add_epi32(r, _mm_set1_epi32(8192)), 14);
-}
-
-GD_SSE2 void bilinearSse2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
-                          uint32_t* out) {
-  if (!(s.right > s.left && s.bottom > s.top)) {
-    bilinearScalar(s, u, v, du, dv, n, out);
-    return;
-  }
-  __m128i r[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
-  int i = 0;
-  for (; i < n; ++i) {
-    int32_t su = std::clamp(int32_t(uint32_t(u) + uint32_t(i) * uint32_t(du)), s.minU, s.maxU);
-    int32_t sv = std::clamp(int32_t(uint32_t(v) + uint32_t(i) * uint32_t(dv)), s.minV, s.maxV);
-    int ix = std::min(su >> kFixedShift, s.right - 1), iy = std::min(sv >> kFixedShift, s.bottom - 1);
-    int fx = (su - (ix << kFixedShift)) >> 9, fy = (sv - (iy << kFixedShift)) >> 9;
-    const uint32_t* p = s.texels + std::ptrdiff_t(iy) * s.stride + ix;
-    __m128i q = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)));
-    r[i & 3] = allZero(q) ? _mm_setzero_si128() : filterQuad(q, fx, fy);
-    if ((i & 3) == 3) {
-      storeu(out + i - 3, _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3])));
-    }
-  }
-  // out has room for whole vectors; the last one may carry stale lanes past n.
-  if (i & 3)
-    storeu(out + (i & ~3), _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3])));
 }
 
 GD_SSE2 inline __m128i modulateVector(__m128i p, __m128i c) {
@@ -80,11 +57,6 @@ GD_SSE2 inline __m128i modulateVector(__m128i p, __m128i c) {
   __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), c));
   __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), c));
   return _mm_packus_epi16(lo, hi);
-}
-
-GD_SSE2 void modulateSse2(uint32_t* px, int n, uint32_t color) {
-  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), _mm_setzero_si128());
-  for (int i = 0; i < n; i += 4) storeu(px + i, modulateVector(loadu(px + i), c));
 }
 
 // Over of four source pixels onto four target pixels.
@@ -101,6 +73,91 @@ GD_SSE2 inline void overVector(__m128i s, uint32_t* dst) {
   __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(sLo))));
   __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(sHi))));
   storeu(dst, _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
+}
+
+// Where the bilinear kernel puts its pixels: a scratch row of whole vectors, or blended straight
+// onto the target row (over or add, exactly n pixels).
+enum class QuadsOut { Scratch, Over, Add };
+
+template <QuadsOut Out, bool Modulate>
+GD_SSE2 void bilinearQuadsSse2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                               uint32_t color, uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), zero);
+  uint32_t cu = uint32_t(u), cv = uint32_t(v);
+  for (int i = 0; i < n; i += 4) {
+    int m = std::min(4, n - i);
+    // The texels of the group's pixels first, so that one test finds a transparent group; the
+    // lanes past n filter their zero texels to zero.
+    __m128i q[4] = {zero, zero, zero, zero};
+    int fx[4] = {0, 0, 0, 0}, fy[4] = {0, 0, 0, 0};
+    // Wrapping 32-bit steps, exactly as the scalar kernel steps.
+    for (int j = 0; j < m; ++j, cu += uint32_t(du), cv += uint32_t(dv)) {
+      int32_t su = std::clamp(int32_t(cu), s.minU, s.maxU), sv = std::clamp(int32_t(cv), s.minV, s.maxV);
+      int ix = std::min(su >> kFixedShift, s.right - 1), iy = std::min(sv >> kFixedShift, s.bottom - 1);
+      fx[j] = (su - (ix << kFixedShift)) >> 9;
+      fy[j] = (sv - (iy << kFixedShift)) >> 9;
+      const uint32_t* p = s.texels + std::ptrdiff_t(iy) * s.stride + ix;
+      q[j] = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)));
+    }
+    if (allZero(_mm_or_si128(_mm_or_si128(q[0], q[1]), _mm_or_si128(q[2], q[3])))) {
+      // Transparent texels filter to nothing, which leaves the target as it is.
+      if constexpr (Out == QuadsOut::Scratch) storeu(out + i, zero);
+      continue;
+    }
+    __m128i r[4] = {filterQuad(q[0], fx[0], fy[0]), filterQuad(q[1], fx[1], fy[1]),
+                    filterQuad(q[2], fx[2], fy[2]), filterQuad(q[3], fx[3], fy[3])};
+    __m128i px = _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3]));
+    if constexpr (Out == QuadsOut::Scratch) {
+      storeu(out + i, px);
+      continue;
+    }
+    if constexpr (Modulate) px = modulateVector(px, c);
+    if (m == 4) {
+      if constexpr (Out == QuadsOut::Over) {
+        overVector(px, out + i);
+      } else {
+        storeu(out + i, _mm_adds_epu8(px, loadu(out + i)));
+      }
+    } else {
+      alignas(16) uint32_t rest[4];
+      storeu(rest, px);
+      (Out == QuadsOut::Over ? overScalar : addScalar)(rest, out + i, m);
+    }
+  }
+}
+
+// Regions one texel wide or high take the scalar kernel: there are no texel pairs to load.
+GD_SSE2 void bilinearSse2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                          uint32_t* out) {
+  if (!(s.right > s.left && s.bottom > s.top)) {
+    bilinearScalar(s, u, v, du, dv, n, out);
+    return;
+  }
+  bilinearQuadsSse2<QuadsOut::Scratch, false>(s, u, v, du, dv, n, 0xffffffffu, out);
+}
+
+GD_SSE2 void bilinearBlendSse2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                               uint32_t color, BlendMode mode, uint32_t* dst) {
+  if (!(s.right > s.left && s.bottom > s.top)) {
+    bilinearBlendScalar(s, u, v, du, dv, n, color, mode, dst);
+  } else if (mode == BlendMode::Add) {
+    if (color == 0xffffffffu) {
+      bilinearQuadsSse2<QuadsOut::Add, false>(s, u, v, du, dv, n, color, dst);
+    } else {
+      bilinearQuadsSse2<QuadsOut::Add, true>(s, u, v, du, dv, n, color, dst);
+    }
+  } else if (color == 0xffffffffu) {
+    bilinearQuadsSse2<QuadsOut::Over, false>(s, u, v, du, dv, n, color, dst);
+  } else {
+    bilinearQuadsSse2<QuadsOut::Over, true>(s, u, v, du, dv, n, color, dst);
+  }
+}
+
+GD_SSE2 void modulateSse2(uint32_t* px, int n, uint32_t color) {
+  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), _mm_setzero_si128());
+  for (int i = 0; i < n; i += 4) storeu(px + i, modulateVector(loadu(px + i), c));
 }
 
 GD_SSE2 void overSse2(const uint32_t* src, uint32_t* dst, int n) {
@@ -248,8 +305,8 @@ GD_SSE2 void fillSse2(uint32_t* dst, int n, uint32_t pixel) {
 
 const Kernels* sse2Kernels() {
   static constexpr Kernels kernels{
-      bilinearSse2, modulateSse2,  overSse2,        alphaOverSse2,       addSse2,
-      eraseSse2,    filterRowSse2, combineRowsSse2, combineRowsOverSse2, fillSse2};
+      bilinearSse2,    modulateSse2,        overSse2, alphaOverSse2,    addSse2, eraseSse2, filterRowSse2,
+      combineRowsSse2, combineRowsOverSse2, fillSse2, bilinearBlendSse2};
 #if !defined(__wasm_simd128__)
   if (!__builtin_cpu_supports("sse2")) return nullptr;
 #endif

@@ -317,6 +317,11 @@ void filterSpan(const DrawCmd& c, const raster::Kernels& k, SpanStart start, int
                 uint32_t* dstRow, uint32_t* scratch) {
   int xs = start.xs;
   int32_t u = start.u, v = start.v;
+  if (c.mode == BlendMode::Over || c.mode == BlendMode::Add) {
+    k.bilinearBlend(c.sampler, stepped(u, from - xs, c.du), stepped(v, from - xs, c.dv), c.du, c.dv,
+                    to - from, c.color, c.mode, dstRow + from);
+    return;
+  }
   for (int x = from; x < to; x += raster::kChunk) {
     int n = std::min(raster::kChunk, to - x);
     uint32_t o = uint32_t(x - xs);
