@@ -5,12 +5,14 @@
 // its demos, each played in a child process of its own).
 //
 // Usage: scene_bench [--size WxH[,WxH...]] [--threads N[,N...]] [--demo FILE]... [--repeat N]
-//                    [--assets DIR] [--json] [--frame-hashes FILE] [--frames FILE] [FILE...]
+//                    [--assets DIR] [--json] [--frame-hashes FILE] [--frames FILE]
+//                    [--simd scalar|sse2|avx2|neon] [FILE...]
 // Defaults: every demos/*.gd of the source tree, 640x960 and 1080x1920 at one pixel per point,
 // one render thread and the default count (the hardware's threads, 2 to 8), played once each.
 // --frame-hashes writes a hash of every frame's pixels, one line a frame, so that two builds of
 // the renderer can be shown to draw the same bytes. --frames writes every frame's scene, update
-// and draw time, one line a frame, to find which frames make a percentile.
+// and draw time, one line a frame, to find which frames make a percentile. --simd draws with that
+// kernel level instead of the widest the CPU runs.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -114,11 +117,13 @@ struct Options {
   bool json = false;
   fs::path hashes;
   fs::path frames;
+  std::optional<gd::Renderer::SimdLevel> simd;
 };
 
 const char kUsage[] =
     "usage: scene_bench [--size WxH[,WxH...]] [--threads N[,N...]] [--demo FILE]... [--repeat N]\n"
-    "                   [--assets DIR] [--json] [--frame-hashes FILE] [--frames FILE] [FILE...]\n";
+    "                   [--assets DIR] [--json] [--frame-hashes FILE] [--frames FILE]\n"
+    "                   [--simd scalar|sse2|avx2|neon] [FILE...]\n";
 
 std::vector<std::string> splitCommas(const std::string& s) {
   std::vector<std::string> parts;
@@ -169,6 +174,18 @@ bool parse(int argc, char** argv, Options& o) {
       o.hashes = fs::absolute(argv[++i]);
     } else if (arg == "--frames" && hasValue) {
       o.frames = fs::absolute(argv[++i]);
+    } else if (arg == "--simd" && hasValue) {
+      std::string v = argv[++i];
+      const std::pair<const char*, gd::Renderer::SimdLevel> levels[] = {
+          {"scalar", gd::Renderer::SimdLevel::Scalar},
+          {"sse2", gd::Renderer::SimdLevel::Sse2},
+          {"avx2", gd::Renderer::SimdLevel::Avx2},
+          {"neon", gd::Renderer::SimdLevel::Neon}};
+      for (const auto& [name, level] : levels)
+        if (v == name) o.simd = level;
+      if (!o.simd) return fail("--simd takes scalar, sse2, avx2 or neon");
+      if (!gd::Renderer::simdLevelSupported(*o.simd))
+        return fail("this CPU does not run the " + v + " kernels");
     } else if (arg == "--json") {
       o.json = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -233,6 +250,7 @@ bool playDemo(const Options& o, const fs::path& demo, const fs::path& data, Run&
       gumdrop::headless::HeadlessShell shell(ho, gumdrop::nativeInit, messages);
       shell.start();
       gd::renderer().setThreadCount(run.threads);
+      if (o.simd) gd::renderer().setSimdLevel(*o.simd);
       std::FILE* hashes = o.hashes.empty() ? nullptr : std::fopen(o.hashes.c_str(), "a");
       TimingHost host(shell, out, hashes);
       gumdrop::script::ScriptRunner runner(host, answers, messages);
@@ -251,7 +269,8 @@ bool playDemo(const Options& o, const fs::path& demo, const fs::path& data, Run&
   char line[512];
   while (std::fgets(line, sizeof line, in)) {
     if (frames)
-      std::fprintf(frames, "%dx%d\t%d\t%s\t%s", run.width, run.height, run.threads, demo.filename().c_str(), line);
+      std::fprintf(frames, "%dx%d\t%d\t%s\t%s", run.width, run.height, run.threads, demo.filename().c_str(),
+                   line);
     char* tab = std::strchr(line, '\t');
     if (!tab) continue;
     *tab = 0;
