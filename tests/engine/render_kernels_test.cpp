@@ -357,6 +357,18 @@ TEST(RenderKernels, TransparentAndOpaqueRunsGiveTheBytesOfTheGeneralPath) {
       if (i == 11) q.texels = Rect(7.5f, 3, 13, 12);  // a turned region clamped on every side
       r.drawQuad(q);
     }
+    // Axis-aligned rows and turned ones of every length from 17 to 32 pixels, which leave every
+    // count of pixels after whole vectors of eight or sixteen.
+    for (int w = 17; w <= 32; ++w) {
+      float x = float(w - 17) * 18.7f, y = 52.3f + float(w % 2) * 19;
+      Quad q = testing::wholeQuad(sprite, Affine::translation(x, y) * Affine::scaling(float(w) / 12, 1.3f),
+                                  blend, tints[w % 3]);
+      q.texels = Rect(2, 3, 12, 10);
+      r.drawQuad(q);
+      q.texelToTarget =
+          Affine::translation(x + 3, y - 30) * Affine::rotation(3) * Affine::scaling(float(w) / 12, 0.8f);
+      r.drawQuad(q);
+    }
     r.endFrame();
   };
   for (const BlendFunc& blend : blends) {
