@@ -80,8 +80,7 @@ GD_AVX512 inline __m128i texelQuadAt(const uint32_t* top, const uint32_t* bottom
       _mm_loadh_pd(_mm_castsi128_pd(t), reinterpret_cast<const double*>(bottom + offset)));
 }
 
-// Four pixels' texel quads, one per 128-bit lane; o01 and o23 hold the offsets of lanes 0 and
-// 1, and of lanes 2 and 3, as 32-bit halves.
+// The texel quads of four pixels at offsets o0 to o3, one per 128-bit lane.
 GD_AVX512 inline __m512i fourQuads(const uint32_t* top, const uint32_t* bottom, uint32_t o0, uint32_t o1,
                                    uint32_t o2, uint32_t o3) {
   __m256i lo = _mm256_set_m128i(texelQuadAt(top, bottom, o1), texelQuadAt(top, bottom, o0));
@@ -123,63 +122,67 @@ GD_AVX512 void bilinearPairs(const Sampler& s, int32_t u, int32_t v, int32_t du,
   // Locals, as the stores to the target row might otherwise alias the sampler.
   const uint32_t* const t0 = s.texels;
   const uint32_t* const t1 = s.texels + s.stride;
-  for (int i = 0; i < n; i += 16) {
-    __m512i su = _mm512_min_epi32(_mm512_max_epi32(vu, minU), maxU);
-    __m512i sv = _mm512_min_epi32(_mm512_max_epi32(vv, minV), maxV);
-    vu = _mm512_add_epi32(vu, stepU);
-    vv = _mm512_add_epi32(vv, stepV);
-    __m512i ix = _mm512_min_epi32(_mm512_srai_epi32(su, kFixedShift), lastPairX);
-    __m512i iy = _mm512_min_epi32(_mm512_srai_epi32(sv, kFixedShift), lastPairY);
-    __m512i fx = _mm512_srli_epi32(_mm512_sub_epi32(su, _mm512_slli_epi32(ix, kFixedShift)), 9);
-    __m512i fy = _mm512_srli_epi32(_mm512_sub_epi32(sv, _mm512_slli_epi32(iy, kFixedShift)), 9);
-    // Offsets leave the vector register by extraction; a trip through memory stalls on store
-    // forwarding.
-    __m512i off = _mm512_add_epi32(_mm512_mullo_epi32(iy, stride), ix);
-    __m128i l0 = _mm512_castsi512_si128(off), l1 = _mm512_extracti32x4_epi32(off, 1);
-    __m128i l2 = _mm512_extracti32x4_epi32(off, 2), l3 = _mm512_extracti32x4_epi32(off, 3);
-    uint64_t a0 = uint64_t(_mm_cvtsi128_si64(l0)), b0 = uint64_t(_mm_extract_epi64(l0, 1));
-    uint64_t a1 = uint64_t(_mm_cvtsi128_si64(l1)), b1 = uint64_t(_mm_extract_epi64(l1, 1));
-    uint64_t a2 = uint64_t(_mm_cvtsi128_si64(l2)), b2 = uint64_t(_mm_extract_epi64(l2, 1));
-    uint64_t a3 = uint64_t(_mm_cvtsi128_si64(l3)), b3 = uint64_t(_mm_extract_epi64(l3, 1));
-    // Quad vector j holds pixels j, j + 4, j + 8 and j + 12, so in-lane shuffles spread the
-    // weights and the packs come out in pixel order.
-    __m512i q0 = fourQuads(t0, t1, uint32_t(a0), uint32_t(a1), uint32_t(a2), uint32_t(a3));
-    __m512i q1 =
-        fourQuads(t0, t1, uint32_t(a0 >> 32), uint32_t(a1 >> 32), uint32_t(a2 >> 32), uint32_t(a3 >> 32));
-    __m512i q2 = fourQuads(t0, t1, uint32_t(b0), uint32_t(b1), uint32_t(b2), uint32_t(b3));
-    __m512i q3 =
-        fourQuads(t0, t1, uint32_t(b0 >> 32), uint32_t(b1 >> 32), uint32_t(b2 >> 32), uint32_t(b3 >> 32));
-    __m512i any = _mm512_or_si512(_mm512_ternarylogic_epi32(q0, q1, q2, 0xfe), q3);
-    const __mmask16 tail = i + 16 <= n ? __mmask16(0xffff) : __mmask16((1u << (n - i)) - 1);
-    if (_mm512_test_epi32_mask(any, any) == 0) {
-      // Transparent texels filter to nothing, which leaves the target as it is.
-      if constexpr (O == Out::Scratch) _mm512_mask_storeu_epi32(out + i, tail, k.zero);
-      continue;
+  // Two passes over each chunk: the first forms the texel offsets and the weights, the second
+  // loads and filters. The second reads the offsets back from memory long after they were
+  // stored; taking them out of the vector register instead costs many more instructions, and
+  // reading them back at once stalls on store forwarding.
+  alignas(64) uint32_t offsets[kChunk];
+  alignas(64) __m512i weights[kChunk / 16][2];
+  for (int from = 0; from < n; from += kChunk) {
+    const int m = n - from < kChunk ? n - from : kChunk;
+    for (int i = 0; i < m; i += 16) {
+      __m512i su = _mm512_min_epi32(_mm512_max_epi32(vu, minU), maxU);
+      __m512i sv = _mm512_min_epi32(_mm512_max_epi32(vv, minV), maxV);
+      vu = _mm512_add_epi32(vu, stepU);
+      vv = _mm512_add_epi32(vv, stepV);
+      __m512i ix = _mm512_min_epi32(_mm512_srai_epi32(su, kFixedShift), lastPairX);
+      __m512i iy = _mm512_min_epi32(_mm512_srai_epi32(sv, kFixedShift), lastPairY);
+      __m512i fx = _mm512_srli_epi32(_mm512_sub_epi32(su, _mm512_slli_epi32(ix, kFixedShift)), 9);
+      __m512i fy = _mm512_srli_epi32(_mm512_sub_epi32(sv, _mm512_slli_epi32(iy, kFixedShift)), 9);
+      _mm512_store_si512(offsets + i, _mm512_add_epi32(_mm512_mullo_epi32(iy, stride), ix));
+      weights[i / 16][0] = _mm512_add_epi32(k.xBase, _mm512_mullo_epi32(fx, k.xScale));
+      weights[i / 16][1] = _mm512_add_epi32(k.yBase, _mm512_mullo_epi32(fy, k.yScale));
     }
-    __m512i wx = _mm512_add_epi32(k.xBase, _mm512_mullo_epi32(fx, k.xScale));
-    __m512i wy = _mm512_add_epi32(k.yBase, _mm512_mullo_epi32(fy, k.yScale));
-    __m512i r0 =
-        filterQuads(k, q0, _mm512_shuffle_epi32(wx, _MM_PERM_AAAA), _mm512_shuffle_epi32(wy, _MM_PERM_AAAA));
-    __m512i r1 =
-        filterQuads(k, q1, _mm512_shuffle_epi32(wx, _MM_PERM_BBBB), _mm512_shuffle_epi32(wy, _MM_PERM_BBBB));
-    __m512i r2 =
-        filterQuads(k, q2, _mm512_shuffle_epi32(wx, _MM_PERM_CCCC), _mm512_shuffle_epi32(wy, _MM_PERM_CCCC));
-    __m512i r3 =
-        filterQuads(k, q3, _mm512_shuffle_epi32(wx, _MM_PERM_DDDD), _mm512_shuffle_epi32(wy, _MM_PERM_DDDD));
-    __m512i px = _mm512_packus_epi16(_mm512_packs_epi32(r0, r1), _mm512_packs_epi32(r2, r3));
-    if constexpr (O == Out::Scratch) {
-      _mm512_mask_storeu_epi32(out + i, tail, px);
-      continue;
+    uint32_t* const dst = out + from;
+    for (int i = 0; i < m; i += 16) {
+      // Quad vector j holds pixels j, j + 4, j + 8 and j + 12, so in-lane shuffles spread the
+      // weights and the packs come out in pixel order.
+      const uint32_t* o = offsets + i;
+      __m512i q0 = fourQuads(t0, t1, o[0], o[4], o[8], o[12]);
+      __m512i q1 = fourQuads(t0, t1, o[1], o[5], o[9], o[13]);
+      __m512i q2 = fourQuads(t0, t1, o[2], o[6], o[10], o[14]);
+      __m512i q3 = fourQuads(t0, t1, o[3], o[7], o[11], o[15]);
+      __m512i any = _mm512_or_si512(_mm512_ternarylogic_epi32(q0, q1, q2, 0xfe), q3);
+      const __mmask16 tail = i + 16 <= m ? __mmask16(0xffff) : __mmask16((1u << (m - i)) - 1);
+      if (_mm512_test_epi32_mask(any, any) == 0) {
+        // Transparent texels filter to nothing, which leaves the target as it is.
+        if constexpr (O == Out::Scratch) _mm512_mask_storeu_epi32(dst + i, tail, k.zero);
+        continue;
+      }
+      __m512i wx = weights[i / 16][0], wy = weights[i / 16][1];
+      __m512i r0 = filterQuads(k, q0, _mm512_shuffle_epi32(wx, _MM_PERM_AAAA),
+                               _mm512_shuffle_epi32(wy, _MM_PERM_AAAA));
+      __m512i r1 = filterQuads(k, q1, _mm512_shuffle_epi32(wx, _MM_PERM_BBBB),
+                               _mm512_shuffle_epi32(wy, _MM_PERM_BBBB));
+      __m512i r2 = filterQuads(k, q2, _mm512_shuffle_epi32(wx, _MM_PERM_CCCC),
+                               _mm512_shuffle_epi32(wy, _MM_PERM_CCCC));
+      __m512i r3 = filterQuads(k, q3, _mm512_shuffle_epi32(wx, _MM_PERM_DDDD),
+                               _mm512_shuffle_epi32(wy, _MM_PERM_DDDD));
+      __m512i px = _mm512_packus_epi16(_mm512_packs_epi32(r0, r1), _mm512_packs_epi32(r2, r3));
+      if constexpr (O == Out::Scratch) {
+        _mm512_mask_storeu_epi32(dst + i, tail, px);
+        continue;
+      }
+      if constexpr (Modulate) px = modulateVector(k, px, c);
+      if constexpr (O == Out::Over) {
+        // Opaque pixels only replace the target.
+        if (_mm512_cmplt_epu32_mask(px, k.alphaMask) != 0)
+          px = overVector(k, px, _mm512_maskz_loadu_epi32(tail, dst + i));
+      } else {
+        px = _mm512_adds_epu8(px, _mm512_maskz_loadu_epi32(tail, dst + i));
+      }
+      _mm512_mask_storeu_epi32(dst + i, tail, px);
     }
-    if constexpr (Modulate) px = modulateVector(k, px, c);
-    if constexpr (O == Out::Over) {
-      // Opaque pixels only replace the target.
-      if (_mm512_cmplt_epu32_mask(px, k.alphaMask) != 0)
-        px = overVector(k, px, _mm512_maskz_loadu_epi32(tail, out + i));
-    } else {
-      px = _mm512_adds_epu8(px, _mm512_maskz_loadu_epi32(tail, out + i));
-    }
-    _mm512_mask_storeu_epi32(out + i, tail, px);
   }
 }
 
