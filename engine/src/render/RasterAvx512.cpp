@@ -1,6 +1,6 @@
-// The AVX-512 kernel set: the AVX2 set with the general (turned) bilinear path sixteen pixels
-// at a time. Everything else, and the cases the AVX2 kernels treat on their own paths, is the
-// AVX2 set's.
+// The AVX-512 kernel set: the AVX2 set with the general (turned) bilinear path and the
+// separable shortcut's row filter and combine-and-over sixteen pixels at a time. Everything else,
+// and the cases the AVX2 kernels treat on paths of their own, is the AVX2 set's.
 #if defined(__GNUC__) && !defined(__clang__)
 // GCC 12's AVX-512 intrinsics start some results from a self-initialised variable, which its
 // uninitialised-value warnings report at every use.
