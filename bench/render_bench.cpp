@@ -8,8 +8,7 @@
 // once before timing (as a user of the libraries would), and opacity is a plain mask (pixman) or
 // the alpha modulation (SDL2); the closeness figures show at once when a peer draws something else.
 // Usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|avx512|neon] [--dump DIR]
-// [--ours-only]
-//                     [--no-tint] [--breakdown] [--no-shortcuts]
+//                     [--ours-only] [--no-tint] [--breakdown] [--no-shortcuts]
 // (DIR receives the frames as PNG; --ours-only skips the peers, for profiling; --no-tint draws
 // every sprite untinted, opacity kept; --breakdown also times each kind of sprite on its own;
 // --no-shortcuts draws every quad of ours through the general path, which gives the same bytes.)
@@ -305,8 +304,7 @@ void drawOurs(gd::Renderer& r, const Scene& s, Image& fb, Draw how = Draw::Kept,
     q.image = &img;
     q.texels = gd::Rect(0, 0, float(img.width()), float(img.height()));
     q.texelToTarget = spriteTransform(s, sp);
-    if (!first && how != Draw::ListOnly)
-      q.texelToTarget = gd::Affine::translation(shift, 0) * q.texelToTarget;
+    if (!first && how != Draw::ListOnly) q.texelToTarget = gd::Affine::translation(shift, 0) * q.texelToTarget;
     first = false;
     q.color = sp.tint;
     q.blend = sp.additive ? gd::BlendFunc::additive() : gd::BlendFunc::premultiplied();
@@ -566,21 +564,19 @@ int main(int argc, char** argv) {
       continue;
     }
     Closeness pc = closeness(fb, peerFb);
-    std::printf(
-        "frame=%s peer=pixman ours_ms=%.3f peer_ms=%.3f ratio=%.2f full_ms=%.3f full_ratio=%.2f "
-        "mean_diff=%.2f off8=%.2f%%\n",
-        f.name, oursMs, ms[3], ms[3] / oursMs, wholeMs, ms[3] / wholeMs, pc.meanDiff, pc.off8);
+    std::printf("frame=%s peer=pixman ours_ms=%.3f peer_ms=%.3f ratio=%.2f full_ms=%.3f full_ratio=%.2f "
+                "mean_diff=%.2f off8=%.2f%%\n",
+                f.name, oursMs, ms[3], ms[3] / oursMs, wholeMs, ms[3] / wholeMs, pc.meanDiff, pc.off8);
     if (sdl.renderer) {
       Closeness sc = closeness(fb, sdlFb);
-      std::printf(
-          "frame=%s peer=sdl2 ours_ms=%.3f peer_ms=%.3f ratio=%.2f full_ms=%.3f full_ratio=%.2f "
-          "mean_diff=%.2f off8=%.2f%%\n",
-          f.name, oursMs, ms[4], ms[4] / oursMs, wholeMs, ms[4] / wholeMs, sc.meanDiff, sc.off8);
+      std::printf("frame=%s peer=sdl2 ours_ms=%.3f peer_ms=%.3f ratio=%.2f full_ms=%.3f full_ratio=%.2f "
+                  "mean_diff=%.2f off8=%.2f%%\n",
+                  f.name, oursMs, ms[4], ms[4] / oursMs, wholeMs, ms[4] / wholeMs, sc.meanDiff, sc.off8);
     } else {
       std::printf("frame=%s peer=sdl2 unavailable: %s\n", f.name, SDL_GetError());
     }
-    std::printf("frame=%s full_ns_per_pixel=%.3f drawn_pixels=%.0f\n", f.name,
-                wholeMs * 1e6 / scene.drawnPixels, scene.drawnPixels);
+    std::printf("frame=%s full_ns_per_pixel=%.3f drawn_pixels=%.0f\n", f.name, wholeMs * 1e6 / scene.drawnPixels,
+                scene.drawnPixels);
     bool same = std::equal(fb.data(), fb.data() + size_t(f.w) * f.h, bandedFb.data()) &&
                 std::equal(fb.data(), fb.data() + size_t(f.w) * f.h, wholeFb.data());
     std::printf("frame=%s threads=%d ours_ms=%.3f speedup=%.2f same_bytes=%s\n", f.name, threads, ms[2],
