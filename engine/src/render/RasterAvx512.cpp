@@ -228,7 +228,7 @@ GD_AVX512 inline __m512i texelPairs(const uint32_t* row, const int32_t* index) {
   return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
 }
 
-// Sixteen entries a step; the AVX2 kernel takes the last group of eight.
+// Sixteen entries a step; the AVX2 kernel takes the last fifteen or fewer.
 GD_AVX512 void filterRowAvx512(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n,
                                uint16_t* out) {
   const __m512i zero = _mm512_setzero_si512();
