@@ -7,8 +7,8 @@
 // Every contender does the same work: a tinted sprite is drawn from a copy of its picture tinted
 // once before timing (as a user of the libraries would), and opacity is a plain mask (pixman) or
 // the alpha modulation (SDL2); the closeness figures show at once when a peer draws something else.
-// Usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|neon] [--dump DIR] [--ours-only]
-//                     [--no-tint] [--breakdown] [--no-shortcuts]
+// Usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|avx512|neon] [--dump DIR]
+//                     [--ours-only] [--no-tint] [--breakdown] [--no-shortcuts]
 // (DIR receives the frames as PNG; --ours-only skips the peers, for profiling; --no-tint draws
 // every sprite untinted, opacity kept; --breakdown also times each kind of sprite on its own;
 // --no-shortcuts draws every quad of ours through the general path, which gives the same bytes.)
@@ -434,6 +434,8 @@ const char* simdName(gd::Renderer::SimdLevel level) {
       return "sse2";
     case gd::Renderer::SimdLevel::Avx2:
       return "avx2";
+    case gd::Renderer::SimdLevel::Avx512:
+      return "avx512";
     case gd::Renderer::SimdLevel::Neon:
       return "neon";
   }
@@ -483,10 +485,12 @@ int main(int argc, char** argv) {
         simd = gd::Renderer::SimdLevel::Sse2;
       } else if (v == "avx2") {
         simd = gd::Renderer::SimdLevel::Avx2;
+      } else if (v == "avx512") {
+        simd = gd::Renderer::SimdLevel::Avx512;
       } else if (v == "neon") {
         simd = gd::Renderer::SimdLevel::Neon;
       } else {
-        std::fprintf(stderr, "render_bench: --simd takes scalar, sse2, avx2 or neon\n");
+        std::fprintf(stderr, "render_bench: --simd takes scalar, sse2, avx2, avx512 or neon\n");
         return 2;
       }
     } else if (arg == "--ours-only") {
@@ -500,9 +504,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--dump" && i + 1 < argc) {
       dump = argv[++i];
     } else {
-      std::fprintf(stderr,
-                   "usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|neon] [--dump DIR] "
-                   "[--ours-only] [--no-tint] [--breakdown] [--no-shortcuts]\n");
+      std::fprintf(
+          stderr,
+          "usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|avx512|neon] [--dump DIR] "
+          "[--ours-only] [--no-tint] [--breakdown] [--no-shortcuts]\n");
       return 2;
     }
   }

@@ -403,6 +403,8 @@ TEST(RenderKernels, TransparentAndOpaqueRunsGiveTheBytesOfTheGeneralPath) {
       Affine::translation(4, 2) * Affine::rotation(4) * Affine::scaling(6.1f, 1.3f),
       Affine::translation(200.3f, 40.7f) * Affine::rotation(127) * Affine::scaling(0.45f, 0.5f),
       Affine::translation(250.6f, 70.2f) * Affine::rotation(301) * Affine::scaling(0.9f, 0.7f),
+      // Minified by about three: without the shortcuts, rows too steep for the row kernel.
+      Affine::translation(100.2f, 50.6f) * Affine::scaling(0.35f, 0.4f),
   };
   auto draw = [&](Renderer& r, Image& fb, const BlendFunc& blend) {
     r.beginFrame(fb, 1);
@@ -415,6 +417,18 @@ TEST(RenderKernels, TransparentAndOpaqueRunsGiveTheBytesOfTheGeneralPath) {
       if (i == 11) q.texels = Rect(7.5f, 3, 13, 12);  // a turned region clamped on every side
       r.drawQuad(q);
     }
+    // Axis-aligned rows and turned ones of every length from 17 to 32 pixels, which leave every
+    // count of pixels after whole vectors of eight or sixteen.
+    for (int w = 17; w <= 32; ++w) {
+      float x = float(w - 17) * 18.7f, y = 52.3f + float(w % 2) * 19;
+      Quad q = testing::wholeQuad(sprite, Affine::translation(x, y) * Affine::scaling(float(w) / 12, 1.3f),
+                                  blend, tints[w % 3]);
+      q.texels = Rect(2, 3, 12, 10);
+      r.drawQuad(q);
+      q.texelToTarget =
+          Affine::translation(x + 3, y - 30) * Affine::rotation(3) * Affine::scaling(float(w) / 12, 0.8f);
+      r.drawQuad(q);
+    }
     r.endFrame();
   };
   for (const BlendFunc& blend : blends) {
@@ -424,16 +438,19 @@ TEST(RenderKernels, TransparentAndOpaqueRunsGiveTheBytesOfTheGeneralPath) {
     reference.setFastPaths(false);
     draw(reference, expected, blend);
     for (auto level : testing::simdLevels())
-      for (int threads : {1, 3}) {
-        SCOPED_TRACE(::testing::Message() << "blend " << int(blend.src) << "," << int(blend.dst) << " level "
-                                          << int(level) << " threads " << threads);
-        Image fb(301, 90);
-        Renderer r;
-        r.setSimdLevel(level);
-        r.setThreadCount(threads);
-        draw(r, fb, blend);
-        EXPECT_TRUE(testing::samePixels(fb, expected));
-      }
+      for (int threads : {1, 3})
+        for (bool fastPaths : {true, false}) {
+          SCOPED_TRACE(::testing::Message()
+                       << "blend " << int(blend.src) << "," << int(blend.dst) << " level " << int(level)
+                       << " threads " << threads << " fast paths " << fastPaths);
+          Image fb(301, 90);
+          Renderer r;
+          r.setSimdLevel(level);
+          r.setThreadCount(threads);
+          r.setFastPaths(fastPaths);
+          draw(r, fb, blend);
+          EXPECT_TRUE(testing::samePixels(fb, expected));
+        }
   }
 }
 

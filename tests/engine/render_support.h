@@ -44,7 +44,7 @@ inline Quad wholeQuad(const Image& img, const Affine& texelToTarget,
 inline std::vector<Renderer::SimdLevel> simdLevels() {
   std::vector<Renderer::SimdLevel> levels;
   for (auto level : {Renderer::SimdLevel::Scalar, Renderer::SimdLevel::Sse2, Renderer::SimdLevel::Avx2,
-                     Renderer::SimdLevel::Neon})
+                     Renderer::SimdLevel::Avx512, Renderer::SimdLevel::Neon})
     if (Renderer::simdLevelSupported(level)) levels.push_back(level);
   return levels;
 }

@@ -1,6 +1,6 @@
 // Span kernels of the software renderer: fetching filtered texels, modulating them and blending
-// them onto a row of the target. Every kernel set (scalar, SSE2, AVX2, NEON) computes the same bytes; the
-// renderer picks the widest one the CPU runs and tests compare them.
+// them onto a row of the target. Every kernel set (scalar, SSE2, AVX2, AVX-512, NEON) computes the same
+// bytes; the renderer picks the widest one the CPU runs and tests compare them.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +69,7 @@ const Kernels& scalarKernels();
 // Null when the CPU or the compiler lacks the instructions.
 const Kernels* sse2Kernels();
 const Kernels* avx2Kernels();
+const Kernels* avx512Kernels();
 const Kernels* neonKernels();
 
 // Any pair of factors: dst = min(255, src * f + dst * g) per channel, factors in 0..255.

@@ -1374,6 +1374,8 @@ const raster::Kernels* kernelsFor(Renderer::SimdLevel level) {
       return raster::sse2Kernels();
     case Renderer::SimdLevel::Avx2:
       return raster::avx2Kernels();
+    case Renderer::SimdLevel::Avx512:
+      return raster::avx512Kernels();
     case Renderer::SimdLevel::Neon:
       return raster::neonKernels();
   }
@@ -1385,7 +1387,7 @@ const raster::Kernels* kernelsFor(Renderer::SimdLevel level) {
 bool Renderer::simdLevelSupported(SimdLevel level) { return kernelsFor(level) != nullptr; }
 
 Renderer::SimdLevel Renderer::bestSimdLevel() {
-  for (SimdLevel level : {SimdLevel::Avx2, SimdLevel::Sse2, SimdLevel::Neon})
+  for (SimdLevel level : {SimdLevel::Avx512, SimdLevel::Avx2, SimdLevel::Sse2, SimdLevel::Neon})
     if (simdLevelSupported(level)) return level;
   return SimdLevel::Scalar;
 }

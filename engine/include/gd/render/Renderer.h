@@ -78,7 +78,7 @@ class Renderer {
 
   // Which span kernels draw. The default is the widest the CPU runs; every level gives the same
   // bytes, and a level the CPU lacks falls back to the widest it has.
-  enum class SimdLevel { Scalar, Sse2, Avx2, Neon };
+  enum class SimdLevel { Scalar = 0, Sse2 = 1, Avx2 = 2, Avx512 = 4, Neon = 3 };
   void setSimdLevel(SimdLevel level);
   SimdLevel simdLevel() const;
   static bool simdLevelSupported(SimdLevel level);
