@@ -6,7 +6,7 @@
 //
 // Usage: scene_bench [--size WxH[,WxH...]] [--threads N[,N...]] [--demo FILE]... [--repeat N]
 //                    [--assets DIR] [--json] [--frame-hashes FILE] [--frames FILE]
-//                    [--simd scalar|sse2|avx2|neon] [FILE...]
+//                    [--simd scalar|sse2|avx2|avx512|neon] [FILE...]
 // Defaults: every demos/*.gd of the source tree, 640x960 and 1080x1920 at one pixel per point,
 // one render thread and the default count (the hardware's threads, 2 to 8), played once each.
 // --frame-hashes writes a hash of every frame's pixels, one line a frame, so that two builds of
@@ -123,7 +123,7 @@ struct Options {
 const char kUsage[] =
     "usage: scene_bench [--size WxH[,WxH...]] [--threads N[,N...]] [--demo FILE]... [--repeat N]\n"
     "                   [--assets DIR] [--json] [--frame-hashes FILE] [--frames FILE]\n"
-    "                   [--simd scalar|sse2|avx2|neon] [FILE...]\n";
+    "                   [--simd scalar|sse2|avx2|avx512|neon] [FILE...]\n";
 
 std::vector<std::string> splitCommas(const std::string& s) {
   std::vector<std::string> parts;
@@ -180,10 +180,11 @@ bool parse(int argc, char** argv, Options& o) {
           {"scalar", gd::Renderer::SimdLevel::Scalar},
           {"sse2", gd::Renderer::SimdLevel::Sse2},
           {"avx2", gd::Renderer::SimdLevel::Avx2},
+          {"avx512", gd::Renderer::SimdLevel::Avx512},
           {"neon", gd::Renderer::SimdLevel::Neon}};
       for (const auto& [name, level] : levels)
         if (v == name) o.simd = level;
-      if (!o.simd) return fail("--simd takes scalar, sse2, avx2 or neon");
+      if (!o.simd) return fail("--simd takes scalar, sse2, avx2, avx512 or neon");
       if (!gd::Renderer::simdLevelSupported(*o.simd))
         return fail("this CPU does not run the " + v + " kernels");
     } else if (arg == "--json") {
