@@ -162,24 +162,36 @@ GD_AVX512 void filterRowAvx512(const uint32_t* row, const int32_t* index, const 
       continue;
     }
     uint32_t mask = uint32_t((uint64_t(1) << (range + 2)) - 1);
-    __m512i w0 = _mm512_maskz_loadu_epi32(__mmask16(mask), row + lo);
-    __m512i w1 = _mm512_maskz_loadu_epi32(__mmask16(mask >> 16), row + lo + 16);
-    // Transparent texels filter to nothing (pictures have wide transparent margins).
-    if (_mm512_test_epi64_mask(_mm512_or_si512(w0, w1), _mm512_or_si512(w0, w1)) == 0) {
-      _mm512_storeu_si512(out + 4 * i, _mm512_setzero_si512());
-      _mm512_storeu_si512(out + 4 * i + 32, _mm512_setzero_si512());
-      continue;
-    }
-    w0 = _mm512_xor_si512(w0, sign);
-    w1 = _mm512_xor_si512(w1, sign);
-    __m512i d4 = _mm512_slli_epi32(d, 2);
-    __m512i w = _mm512_loadu_si512(weight + i);
+    __m512i d4 = _mm512_slli_epi32(d, 2), w = _mm512_loadu_si512(weight + i);
     __m512i sel0 = _mm512_add_epi8(_mm512_permutexvar_epi8(spread0, d4), offsets);
     __m512i sel1 = _mm512_add_epi8(_mm512_permutexvar_epi8(spread1, d4), offsets);
-    _mm512_storeu_si512(out + 4 * i, filterEightPairs(_mm512_permutex2var_epi8(w0, sel0, w1),
-                                                      _mm512_permutexvar_epi8(weightSpread0, w)));
-    _mm512_storeu_si512(out + 4 * i + 32, filterEightPairs(_mm512_permutex2var_epi8(w0, sel1, w1),
-                                                           _mm512_permutexvar_epi8(weightSpread1, w)));
+    __m512i t0, t1;
+    __m512i w0 = _mm512_maskz_loadu_epi32(__mmask16(mask), row + lo);
+    if (range <= 14) {
+      // Sixteen texels at most: one vector holds them.
+      // Transparent texels filter to nothing (pictures have wide transparent margins).
+      if (_mm512_test_epi64_mask(w0, w0) == 0) {
+        _mm512_storeu_si512(out + 4 * i, _mm512_setzero_si512());
+        _mm512_storeu_si512(out + 4 * i + 32, _mm512_setzero_si512());
+        continue;
+      }
+      w0 = _mm512_xor_si512(w0, sign);
+      t0 = _mm512_permutexvar_epi8(sel0, w0);
+      t1 = _mm512_permutexvar_epi8(sel1, w0);
+    } else {
+      __m512i w1 = _mm512_maskz_loadu_epi32(__mmask16(mask >> 16), row + lo + 16);
+      if (_mm512_test_epi64_mask(_mm512_or_si512(w0, w1), _mm512_or_si512(w0, w1)) == 0) {
+        _mm512_storeu_si512(out + 4 * i, _mm512_setzero_si512());
+        _mm512_storeu_si512(out + 4 * i + 32, _mm512_setzero_si512());
+        continue;
+      }
+      w0 = _mm512_xor_si512(w0, sign);
+      w1 = _mm512_xor_si512(w1, sign);
+      t0 = _mm512_permutex2var_epi8(w0, sel0, w1);
+      t1 = _mm512_permutex2var_epi8(w0, sel1, w1);
+    }
+    _mm512_storeu_si512(out + 4 * i, filterEightPairs(t0, _mm512_permutexvar_epi8(weightSpread0, w)));
+    _mm512_storeu_si512(out + 4 * i + 32, filterEightPairs(t1, _mm512_permutexvar_epi8(weightSpread1, w)));
   }
   if (i < padded) filterEight(row, index + i, weight + i, out + 4 * i);
 }
