@@ -4,7 +4,8 @@
 //    960-texel one minified to 1080, opaque or with transparent margins;
 //  - BM_CombineRowsOver: two filtered rows combined, tinted or not, and blended onto a target row
 //    of 675 or 1080 pixels in chunks as the renderer calls it;
-//  - BM_CombineRows: the same onto a scratch row.
+//  - BM_CombineRows: the same onto a scratch row;
+//  - BM_Over, BM_Modulate: a row of 1080 texels blended onto the target, or tinted, in chunks.
 // Run: build/bin/rows_bench (the AVX-512 cases skip on a CPU without it).
 #include <benchmark/benchmark.h>
 
@@ -22,17 +23,19 @@ struct RowKernels {
   decltype(Kernels::filterRow) filterRow;
   decltype(Kernels::combineRows) combineRows;
   decltype(Kernels::combineRowsOver) combineRowsOver;
+  decltype(Kernels::over) over;
+  decltype(Kernels::modulate) modulate;
 };
 
 bool kernelsFor(benchmark::State& state, RowKernels& k) {
   if (state.range(0) == 0) {
     const Kernels* avx2 = avx2Kernels();
     if (!avx2) return false;
-    k = {avx2->filterRow, avx2->combineRows, avx2->combineRowsOver};
+    k = {avx2->filterRow, avx2->combineRows, avx2->combineRowsOver, avx2->over, avx2->modulate};
     return true;
   }
   if (!avx512RowsSupported()) return false;
-  k = {filterRowAvx512, combineRowsAvx512, combineRowsOverAvx512};
+  k = {filterRowAvx512, combineRowsAvx512, combineRowsOverAvx512, overAvx512, modulateAvx512};
   return true;
 }
 
@@ -141,6 +144,36 @@ void BM_CombineRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * pixels);
 }
 BENCHMARK(BM_CombineRows)->ArgNames({"avx512", "pixels", "margins"})->ArgsProduct({{0, 1}, {1080}, {0, 1}});
+
+void BM_Over(benchmark::State& state) {
+  RowKernels k;
+  if (!kernelsFor(state, k)) return state.SkipWithError("kernels not run here");
+  int pixels = int(state.range(1));
+  std::vector<uint32_t> src = texelRow(pixels, state.range(2) != 0), target(size_t(pixels), 0xff406080u);
+  for (auto _ : state) {
+    for (int x = 0; x < pixels; x += kChunk)
+      k.over(src.data() + x, target.data() + x, std::min(kChunk, pixels - x));
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * pixels);
+}
+BENCHMARK(BM_Over)->ArgNames({"avx512", "pixels", "margins"})->ArgsProduct({{0, 1}, {1080}, {0, 1}});
+
+void BM_Modulate(benchmark::State& state) {
+  RowKernels k;
+  if (!kernelsFor(state, k)) return state.SkipWithError("kernels not run here");
+  int pixels = int(state.range(1));
+  std::vector<uint32_t> px = texelRow(pixels, false);
+  for (auto _ : state) {
+    for (int x = 0; x < pixels; x += kChunk)
+      k.modulate(px.data() + x, std::min(kChunk, pixels - x), 0xfffefdfcu);
+    benchmark::DoNotOptimize(px.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * pixels);
+}
+BENCHMARK(BM_Modulate)->ArgNames({"avx512", "pixels"})->ArgsProduct({{0, 1}, {1080}});
 
 }  // namespace
 

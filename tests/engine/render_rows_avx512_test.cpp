@@ -190,5 +190,35 @@ TEST(RenderRowsAvx512, CombineRowsOverMatchesScalarAndKeepsToItsPixels) {
 #endif
 }
 
+TEST(RenderRowsAvx512, OverAndModulateMatchScalar) {
+  if (!avx512RowsSupported()) GTEST_SKIP() << "the CPU or the build has no AVX-512 row kernels";
+#if defined(__x86_64__)
+  constexpr uint32_t kColors[] = {0xffffffffu, 0x80808080u, 0xffc08040u, 0x60402010u, 0};
+  Random r{41};
+  for (int n : lengths()) {
+    size_t padded = size_t((n + 7) & ~7);
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(std::string(kKindNames[k]) + " n=" + std::to_string(n));
+      std::vector<uint32_t> src = texelRow(r, kKinds[k], n);
+      std::vector<uint32_t> target(size_t(n) + 16, kSentinel);
+      for (int i = 0; i < n; ++i) target[size_t(i)] = texel(r, i % 5 ? Texels::Mixed : Texels::Opaque);
+      std::vector<uint32_t> want = target, got = target;
+      overScalar(src.data(), want.data(), n);
+      overAvx512(src.data(), got.data(), n);
+      ASSERT_EQ(want, got);
+      for (uint32_t color : kColors) {
+        std::vector<uint32_t> px(padded + 8, kSentinel);
+        std::copy(src.begin(), src.end(), px.begin());
+        std::vector<uint32_t> modWant = px, modGot = px;
+        modulateScalar(modWant.data(), n, color);
+        modulateAvx512(modGot.data(), n, color);
+        ASSERT_TRUE(std::equal(modWant.begin(), modWant.begin() + n, modGot.begin())) << color;
+        for (size_t i = padded; i < modGot.size(); ++i) ASSERT_EQ(modGot[i], kSentinel) << "past the padding";
+      }
+    }
+  }
+#endif
+}
+
 }  // namespace
 }  // namespace gd::raster

@@ -165,11 +165,11 @@ GD_AVX512 void filterRowAvx512(const uint32_t* row, const int32_t* index, const 
     __m512i d4 = _mm512_slli_epi32(d, 2), w = _mm512_loadu_si512(weight + i);
     __m512i sel0 = _mm512_add_epi8(_mm512_permutexvar_epi8(spread0, d4), offsets);
     __m512i sel1 = _mm512_add_epi8(_mm512_permutexvar_epi8(spread1, d4), offsets);
+    // Transparent texels filter to nothing (pictures have wide transparent margins). Sixteen
+    // texels or fewer take one vector.
     __m512i t0, t1;
     __m512i w0 = _mm512_maskz_loadu_epi32(__mmask16(mask), row + lo);
     if (range <= 14) {
-      // Sixteen texels at most: one vector holds them.
-      // Transparent texels filter to nothing (pictures have wide transparent margins).
       if (_mm512_test_epi64_mask(w0, w0) == 0) {
         _mm512_storeu_si512(out + 4 * i, _mm512_setzero_si512());
         _mm512_storeu_si512(out + 4 * i + 32, _mm512_setzero_si512());
@@ -282,6 +282,65 @@ GD_AVX512 void combineRowsOverAvx512(const uint16_t* top, const uint16_t* bottom
     combineRowsOverWith<false>(top, bottom, fy, n, color, dst);
   } else {
     combineRowsOverWith<true>(top, bottom, fy, n, color, dst);
+  }
+}
+
+namespace {
+
+// The alpha byte of each pixel over its four 16-bit lanes of the low and the high unpacked halves
+// of each 128-bit lane.
+alignas(64) constexpr Bytes kAlphaLo = bytes([](int j) { return (j & 1) ? 0x80 : 3 + 4 * ((j & 15) / 8); });
+alignas(64) constexpr Bytes kAlphaHi = bytes([](int j) { return (j & 1) ? 0x80 : 11 + 4 * ((j & 15) / 8); });
+
+// Sixteen pixels, each channel times the matching 16-bit lane of c / 255.
+GD_AVX512 inline __m512i modulateSixteen(__m512i p, __m512i c) {
+  const __m512i zero = _mm512_setzero_si512();
+  __m512i lo = div255(_mm512_mullo_epi16(_mm512_unpacklo_epi8(p, zero), c));
+  __m512i hi = div255(_mm512_mullo_epi16(_mm512_unpackhi_epi8(p, zero), c));
+  return _mm512_packus_epi16(lo, hi);
+}
+
+// Sixteen source pixels over sixteen target pixels.
+GD_AVX512 inline __m512i overSixteen(__m512i s, __m512i d, __m512i alphaLo, __m512i alphaHi) {
+  const __m512i zero = _mm512_setzero_si512();
+  __m512i inverse = _mm512_ternarylogic_epi32(s, s, s, 0x55);  // 255 - each byte
+  __m512i lo =
+      div255(_mm512_mullo_epi16(_mm512_unpacklo_epi8(d, zero), _mm512_shuffle_epi8(inverse, alphaLo)));
+  __m512i hi =
+      div255(_mm512_mullo_epi16(_mm512_unpackhi_epi8(d, zero), _mm512_shuffle_epi8(inverse, alphaHi)));
+  return _mm512_adds_epu8(s, _mm512_packus_epi16(lo, hi));
+}
+
+}  // namespace
+
+GD_AVX512 void modulateAvx512(uint32_t* px, int n, uint32_t color) {
+  const __m512i c = _mm512_unpacklo_epi8(_mm512_set1_epi32(int32_t(color)), _mm512_setzero_si512());
+  int padded = (n + 7) & ~7, i = 0;
+  for (; i + 16 <= padded; i += 16)
+    _mm512_storeu_si512(px + i, modulateSixteen(_mm512_loadu_si512(px + i), c));
+  if (i < padded) {
+    __m512i p = _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + i), _mm512_castsi512_si256(modulateSixteen(p, c)));
+  }
+}
+
+GD_AVX512 void overAvx512(const uint32_t* src, uint32_t* dst, int n) {
+  const __m512i alphaLo = load(kAlphaLo), alphaHi = load(kAlphaHi);
+  const __m512i alphaMask = _mm512_set1_epi32(int32_t(0xff000000u));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    __m512i s = _mm512_loadu_si512(src + i);
+    if (_mm512_test_epi32_mask(s, s) == 0) continue;
+    if (_mm512_cmpneq_epi32_mask(_mm512_and_si512(s, alphaMask), alphaMask) == 0) {
+      _mm512_storeu_si512(dst + i, s);
+      continue;
+    }
+    _mm512_storeu_si512(dst + i, overSixteen(s, _mm512_loadu_si512(dst + i), alphaLo, alphaHi));
+  }
+  if (i < n) {
+    __mmask16 pixels = __mmask16((1u << (n - i)) - 1);
+    __m512i s = _mm512_maskz_loadu_epi32(pixels, src + i), d = _mm512_maskz_loadu_epi32(pixels, dst + i);
+    _mm512_mask_storeu_epi32(dst + i, pixels, overSixteen(s, d, alphaLo, alphaHi));
   }
 }
 

@@ -14,6 +14,8 @@ void filterRowAvx512(const uint32_t* row, const int32_t* index, const uint32_t* 
 void combineRowsAvx512(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t* out);
 void combineRowsOverAvx512(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
                            uint32_t* dst);
+void modulateAvx512(uint32_t* px, int n, uint32_t color);
+void overAvx512(const uint32_t* src, uint32_t* dst, int n);
 #endif
 
 }  // namespace gd::raster
