@@ -12,6 +12,8 @@
 namespace gd::raster {
 namespace {
 
+#if defined(__x86_64__)
+
 struct Random {
   uint32_t s;
   uint32_t next() {
@@ -103,7 +105,6 @@ constexpr uint32_t kSentinel = 0x5a5a5a5au;
 
 TEST(RenderRowsAvx512, FilterRowMatchesScalar) {
   if (!avx512RowsSupported()) GTEST_SKIP() << "the CPU or the build has no AVX-512 row kernels";
-#if defined(__x86_64__)
   Random r{11};
   for (int n : lengths()) {
     for (const Walk& walk : kWalks) {
@@ -120,7 +121,6 @@ TEST(RenderRowsAvx512, FilterRowMatchesScalar) {
       }
     }
   }
-#endif
 }
 
 // Two filtered rows of n pixels (padded to a multiple of 8) from texels of one kind.
@@ -144,7 +144,6 @@ constexpr int kFy[] = {0, 1, 64, 127, 128};
 
 TEST(RenderRowsAvx512, CombineRowsMatchesScalar) {
   if (!avx512RowsSupported()) GTEST_SKIP() << "the CPU or the build has no AVX-512 row kernels";
-#if defined(__x86_64__)
   Random r{23};
   for (int n : lengths()) {
     for (int k = 0; k < 3; ++k) {
@@ -160,12 +159,10 @@ TEST(RenderRowsAvx512, CombineRowsMatchesScalar) {
       }
     }
   }
-#endif
 }
 
 TEST(RenderRowsAvx512, CombineRowsOverMatchesScalarAndKeepsToItsPixels) {
   if (!avx512RowsSupported()) GTEST_SKIP() << "the CPU or the build has no AVX-512 row kernels";
-#if defined(__x86_64__)
   // Untinted, translucent, tinted opaque and tinted translucent (premultiplied).
   constexpr uint32_t kColors[] = {0xffffffffu, 0x80808080u, 0xffc08040u, 0x60402010u};
   Random r{37};
@@ -187,12 +184,10 @@ TEST(RenderRowsAvx512, CombineRowsOverMatchesScalarAndKeepsToItsPixels) {
       }
     }
   }
-#endif
 }
 
 TEST(RenderRowsAvx512, OverAndModulateMatchScalar) {
   if (!avx512RowsSupported()) GTEST_SKIP() << "the CPU or the build has no AVX-512 row kernels";
-#if defined(__x86_64__)
   constexpr uint32_t kColors[] = {0xffffffffu, 0x80808080u, 0xffc08040u, 0x60402010u, 0};
   Random r{41};
   for (int n : lengths()) {
@@ -217,8 +212,16 @@ TEST(RenderRowsAvx512, OverAndModulateMatchScalar) {
       }
     }
   }
-#endif
 }
+
+#else
+
+TEST(RenderRowsAvx512, OnlyOnX86) {
+  EXPECT_FALSE(avx512RowsSupported());
+  GTEST_SKIP() << "the AVX-512 row kernels are built for x86-64 only";
+}
+
+#endif
 
 }  // namespace
 }  // namespace gd::raster

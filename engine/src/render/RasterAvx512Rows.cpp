@@ -353,17 +353,7 @@ bool avx512RowsSupported() {
 
 #else
 
-namespace gd::raster {}  // namespace
-
-GD_AVX512 void combineRowsOverAvx512(const uint16_t* top, const uint16_t* bottom, int fy, int n,
-                                     uint32_t color, uint32_t* dst) {
-  if (color == 0xffffffffu) {
-    combineRowsOverWith<false>(top, bottom, fy, n, color, dst);
-  } else {
-    combineRowsOverWith<true>(top, bottom, fy, n, color, dst);
-  }
-}
-
+namespace gd::raster {
 bool avx512RowsSupported() { return false; }
 }  // namespace gd::raster
 
