@@ -1,6 +1,7 @@
-// The AVX-512 kernel set: the AVX2 set with the general (turned) bilinear path and the
-// separable shortcut's row filter and combine-and-over sixteen pixels at a time. Everything else,
-// and the cases the AVX2 kernels treat on paths of their own, is the AVX2 set's.
+// The AVX-512 kernel set: the AVX2 set with the general (turned) bilinear path sixteen pixels at
+// a time and, where the CPU also has VBMI, the separable shortcut's kernels, modulate and over of
+// RasterAvx512Rows. Everything else, and the cases the AVX2 kernels treat on paths of their own,
+// is the AVX2 set's.
 #if defined(__GNUC__) && !defined(__clang__)
 // GCC 12's AVX-512 intrinsics start some results from a self-initialised variable, which its
 // uninitialised-value warnings report at every use.
@@ -11,6 +12,7 @@
 #include <cstdint>
 
 #include "render/Raster.h"
+#include "render/RasterAvx512Rows.h"
 
 #if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
 #include <immintrin.h>
@@ -217,106 +219,19 @@ GD_AVX512 void bilinearBlendAvx512(const Sampler& s, int32_t u, int32_t v, int32
   }
 }
 
-// Eight texel pairs, two per 128-bit lane.
-GD_AVX512 inline __m512i texelPairs(const uint32_t* row, const int32_t* index) {
-  auto two = [row](int32_t a, int32_t b) {
-    __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a));
-    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(t), reinterpret_cast<const double*>(row + b)));
-  };
-  __m256i lo = _mm256_set_m128i(two(index[2], index[3]), two(index[0], index[1]));
-  __m256i hi = _mm256_set_m128i(two(index[6], index[7]), two(index[4], index[5]));
-  return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
-}
-
-// Sixteen entries a step; the AVX2 kernel takes the last fifteen or fewer.
-GD_AVX512 void filterRowAvx512(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n,
-                               uint16_t* out) {
-  const __m512i zero = _mm512_setzero_si512();
-  // Bytes of a pair (a0 a1 a2 a3 b0 b1 b2 b3) as (a0 b0 a1 b1 ...), ready for multiply-add.
-  const __m512i interleave = lanes(_mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15));
-  // Lane L holds pairs 2L and 2L + 1: the low unpack takes the even ones and the high one the odd.
-  const __m512i spreadEven = _mm512_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6);
-  const __m512i spreadOdd = _mm512_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3, 5, 5, 5, 5, 7, 7, 7, 7);
-  const __m512i eight = _mm512_set1_epi32(8);
-  int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    __m512i w = _mm512_loadu_si512(weight + i);
-    __m512i a = texelPairs(row, index + i), b = texelPairs(row, index + i + 8);
-    __m512i any = _mm512_or_si512(a, b);
-    // Transparent texels filter to nothing (pictures have wide transparent margins).
-    if (_mm512_test_epi64_mask(any, any) == 0) {
-      _mm512_storeu_si512(out + 4 * i, zero);
-      _mm512_storeu_si512(out + 4 * i + 32, zero);
-      continue;
-    }
-    a = _mm512_shuffle_epi8(a, interleave);
-    b = _mm512_shuffle_epi8(b, interleave);
-    __m512i a0 = _mm512_madd_epi16(_mm512_unpacklo_epi8(a, zero), _mm512_permutexvar_epi32(spreadEven, w));
-    __m512i a1 = _mm512_madd_epi16(_mm512_unpackhi_epi8(a, zero), _mm512_permutexvar_epi32(spreadOdd, w));
-    __m512i b0 = _mm512_madd_epi16(_mm512_unpacklo_epi8(b, zero),
-                                   _mm512_permutexvar_epi32(_mm512_add_epi32(spreadEven, eight), w));
-    __m512i b1 = _mm512_madd_epi16(_mm512_unpackhi_epi8(b, zero),
-                                   _mm512_permutexvar_epi32(_mm512_add_epi32(spreadOdd, eight), w));
-    _mm512_storeu_si512(out + 4 * i, _mm512_packs_epi32(a0, a1));
-    _mm512_storeu_si512(out + 4 * i + 32, _mm512_packs_epi32(b0, b1));
-  }
-  if (i < n) avx2Kernels()->filterRow(row, index + i, weight + i, n - i, out + 4 * i);
-}
-
-// Eight pixels of a combine in 16 bits, two per 128-bit lane, by the AVX2 kernel's sum: (x + 8192)
-// >> 14 as t + floor(fy * (b - t) / 128), the floor the high half of an unsigned product once
-// b - t is offset by 32768, and `bias` taking that offset off and adding the rounding.
-GD_AVX512 inline __m512i combineEight(const uint16_t* top, const uint16_t* bottom, __m512i weight,
-                                      __m512i bias) {
-  __m512i t = _mm512_loadu_si512(top), b = _mm512_loadu_si512(bottom);
-  __m512i d = _mm512_xor_si512(_mm512_sub_epi16(b, t), _mm512_set1_epi16(int16_t(0x8000)));
-  __m512i sum = _mm512_add_epi16(_mm512_add_epi16(t, _mm512_mulhi_epu16(d, weight)), bias);
-  return _mm512_srli_epi16(sum, 7);
-}
-
-// Sixteen pixels a step; the AVX2 kernel takes the last fifteen or fewer.
-GD_AVX512 void combineRowsOverAvx512(const uint16_t* top, const uint16_t* bottom, int fy, int n,
-                                     uint32_t color, uint32_t* dst) {
-  const uint16_t* const top0 = top;
-  const int fy0 = fy;
-  // The bottom row at full weight is the top one at none; 128 * 512 would not fit 16 bits.
-  if (fy == 128) {
-    top = bottom;
-    fy = 0;
-  }
-  const Constants k = constants();
-  const __m512i weight = _mm512_set1_epi16(int16_t(fy << 9));
-  const __m512i bias = _mm512_set1_epi16(int16_t(64 - 256 * fy));
-  // The packs leave lane L holding pixels 2L, 2L + 1 and then 2L + 8, 2L + 9.
-  const __m512i order = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
-  const bool modulate = color != 0xffffffffu;
-  const __m512i c = _mm512_unpacklo_epi8(_mm512_set1_epi32(int32_t(color)), k.zero);
-  int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    const uint16_t* t = top + 4 * i;
-    const uint16_t* b = bottom + 4 * i;
-    __m512i any = _mm512_or_si512(_mm512_or_si512(_mm512_loadu_si512(t), _mm512_loadu_si512(t + 32)),
-                                  _mm512_or_si512(_mm512_loadu_si512(b), _mm512_loadu_si512(b + 32)));
-    // Transparent texels filter to nothing, which leaves the target as it is.
-    if (_mm512_test_epi64_mask(any, any) == 0) continue;
-    __m512i s =
-        _mm512_packus_epi16(combineEight(t, b, weight, bias), combineEight(t + 32, b + 32, weight, bias));
-    s = _mm512_permutexvar_epi64(order, s);
-    if (modulate) s = modulateVector(k, s, c);
-    // Opaque pixels only replace the target.
-    if (_mm512_cmplt_epu32_mask(s, k.alphaMask) != 0) s = overVector(k, s, _mm512_loadu_si512(dst + i));
-    _mm512_storeu_si512(dst + i, s);
-  }
-  if (i < n) avx2Kernels()->combineRowsOver(top0 + 4 * i, bottom + 4 * i, fy0, n - i, color, dst + i);
-}
-
 const Kernels& avx512Table() {
   static const Kernels kernels = [] {
     Kernels k = *avx2Kernels();
     k.bilinear = bilinearAvx512;
     k.bilinearBlend = bilinearBlendAvx512;
-    k.filterRow = filterRowAvx512;
-    k.combineRowsOver = combineRowsOverAvx512;
+    // The separable shortcut's kernels need VBMI as well.
+    if (avx512RowsSupported()) {
+      k.filterRow = filterRowAvx512;
+      k.combineRows = combineRowsAvx512;
+      k.combineRowsOver = combineRowsOverAvx512;
+      k.modulate = modulateAvx512;
+      k.over = overAvx512;
+    }
     return k;
   }();
   return kernels;
