@@ -144,35 +144,38 @@ struct FontBytes {
     ADD_FAILURE() << "no table " << tag;
     return 0;
   }
-  // Calls f(offset of the glyph, its contour count) for every outline glyph.
+  // Calls f(offset of the glyph, its contour count, negative for a composite) for every glyph
+  // that has an outline.
   template <class F>
-  void eachSimpleGlyph(F f) {
+  void eachGlyph(F f) {
     size_t head = table("head"), loca = table("loca"), glyf = table("glyf");
     bool longLoca = get(head + 50, 2) != 0;
     size_t glyphs = get(table("maxp") + 4, 2);
     for (size_t g = 0; g < glyphs; ++g) {
       size_t start = longLoca ? get(loca + g * 4, 4) : get(loca + g * 2, 2) * 2;
       size_t end = longLoca ? get(loca + g * 4 + 4, 4) : get(loca + g * 2 + 2, 2) * 2;
-      if (end > start && int16_t(get(glyf + start, 2)) > 0) f(glyf + start, size_t(get(glyf + start, 2)));
+      if (end > start) f(glyf + start, int16_t(get(glyf + start, 2)));
     }
+  }
+  // Calls f(offset of the glyph, its contour count) for every outline glyph.
+  template <class F>
+  void eachSimpleGlyph(F f) {
+    eachGlyph([&f](size_t at, int16_t contours) {
+      if (contours > 0) f(at, size_t(contours));
+    });
   }
   // Calls f(offset of the part, its flags) for every part of every composite glyph.
   template <class F>
   void eachCompositePart(F f) {
-    size_t head = table("head"), loca = table("loca"), glyf = table("glyf");
-    bool longLoca = get(head + 50, 2) != 0;
-    size_t glyphs = get(table("maxp") + 4, 2);
-    for (size_t g = 0; g < glyphs; ++g) {
-      size_t start = longLoca ? get(loca + g * 4, 4) : get(loca + g * 2, 2) * 2;
-      size_t end = longLoca ? get(loca + g * 4 + 4, 4) : get(loca + g * 2 + 2, 2) * 2;
-      if (end <= start || int16_t(get(glyf + start, 2)) >= 0) continue;
-      for (size_t part = glyf + start + 10;;) {
+    eachGlyph([this, &f](size_t at, int16_t contours) {
+      if (contours >= 0) return;
+      for (size_t part = at + 10;;) {
         uint16_t flags = uint16_t(get(part, 2));
         f(part, flags);
         part += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
         if (!(flags & 0x20)) break;
       }
-    }
+    });
   }
 };
 
