@@ -139,11 +139,11 @@ gd::Vec2 Monkey::inside(const Box& b, float spread) {
          gd::Vec2{b.half.x * spread * float(uniform(-1, 1)), b.half.y * spread * float(uniform(-1, 1))};
 }
 
-const gd::Node* Monkey::onStage(const gd::Node* n) {
+const gd::Node* Monkey::onStage(const Followed& f) {
   gd::Scene* scene = gd::director().runningScene();
-  if (!n || !scene) return nullptr;
+  if (!f.node || !scene) return nullptr;
   for (gd::Node* m : nodesInDrawingOrder(*scene))
-    if (m == n) return m;
+    if (f.is(m)) return m;
   return nullptr;
 }
 
@@ -206,8 +206,9 @@ bool Monkey::carry() {
   // What moved under the finger last time is grabbed again more often than not: a child who
   // found the spoon keeps stirring with it.
   const gd::Node* grabbed = nullptr;
-  if (std::find(c.items.begin(), c.items.end(), draggable_) != c.items.end() && chance(0.75))
-    grabbed = draggable_;
+  auto again = std::find_if(c.items.begin(), c.items.end(), [&](const gd::Node* n) { return draggable_.is(n); });
+  if (again != c.items.end() && chance(0.75))
+    grabbed = *again;
   else if (!c.items.empty())
     grabbed = c.items[size_t(below(int(c.items.size())))];
   std::erase(c.items, grabbed);
@@ -221,6 +222,7 @@ bool Monkey::carry() {
   auto onCircle = [&](float a) {
     return place->centre + gd::Vec2{radius * std::cos(a), radius * std::sin(a)};
   };
+  Followed held = Followed::of(grabbed);
   gd::Vec2 from = inside(*grab, 0.3f), to = onCircle(start);
   gd::director().touchBegan(0, from);
   int steps = 4 + below(20);
@@ -230,14 +232,14 @@ bool Monkey::carry() {
     gd::director().touchMoved(0, at);
     if (!frame()) return false;
   }
-  if (const gd::Node* still = onStage(grabbed)) {
+  if (const gd::Node* still = onStage(held)) {
     std::optional<Box> now = box(*still);
     bool followed =
         now && to.distance(from) > 10 && now->centre.distance(grab->centre) > 0.3f * to.distance(from);
     if (followed)
-      draggable_ = still;
-    else if (draggable_ == still)
-      draggable_ = nullptr;  // it stopped following (a cup that has poured)
+      draggable_ = held;
+    else if (draggable_.is(still))
+      draggable_ = {};  // it stopped following (a cup that has poured)
   }
 
   if (chance(0.7)) {
@@ -268,8 +270,8 @@ bool Monkey::sweep() {
   for (int s = 0; s < strokes; ++s) {
     Candidates c = candidates();
     if (c.items.empty()) break;
-    const gd::Node* item = c.items[size_t(below(int(c.items.size())))];
-    std::optional<Box> b = box(*item);
+    Followed item = Followed::of(c.items[size_t(below(int(c.items.size())))]);
+    std::optional<Box> b = box(*item.node);
     if (!b) break;
     float angle = float(uniform(0, 2 * kPi));
     gd::Vec2 dir{std::cos(angle), std::sin(angle)};

@@ -21,9 +21,7 @@
 #include "Host.h"
 #include "NodeJson.h"
 #include "gd/base/Geometry.h"
-namespace gd {
-class Node;
-}
+#include "gd/scene/Node.h"
 
 namespace gumdrop::script {
 
@@ -73,9 +71,17 @@ class Monkey {
   static std::optional<Box> box(const gd::Node& n);
   // A point of the box, at most `spread` of its half extent from the centre.
   gd::Vec2 inside(const Box& b, float spread);
-  // `n` when it is still a node of the running scene (found by address, never dereferenced
-  // before), else null: what an event aims at may go while it plays.
-  static const gd::Node* onStage(const gd::Node* n);
+  // A node followed across frames without being held: its address, only compared, and its
+  // serial, which tells it from a later node made at the same address.
+  struct Followed {
+    const gd::Node* node = nullptr;
+    uint64_t serial = 0;
+    static Followed of(const gd::Node* n) { return {n, n ? n->serial() : 0}; }
+    bool is(const gd::Node* n) const { return node && n == node && n->serial() == serial; }
+  };
+  // The node when it is still one of the running scene (`f.node` is never dereferenced before
+  // it is found there), else null: what an event aims at may go while it plays.
+  static const gd::Node* onStage(const Followed& f);
   // The centre of a visible button (preferred unless `preferItems`) or item in window points,
   // or anywhere.
   gd::Vec2 target(bool preferItems = false);
@@ -95,9 +101,9 @@ class Monkey {
   uint64_t state_;
   Summary summary_;
   std::vector<int> down_;  // fingers now down
-  // The item that last followed a carrying finger: only compared with the nodes on stage,
-  // never held, so that the monkey keeps nothing alive.
-  const gd::Node* draggable_ = nullptr;
+  // The item that last followed a carrying finger, never held, so that the monkey keeps
+  // nothing alive.
+  Followed draggable_;
 };
 
 }  // namespace gumdrop::script

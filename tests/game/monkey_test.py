@@ -6,15 +6,18 @@ after the closing restart (leaked > 0), on the game ending for good, and on any 
 the engine (`assets:`, `scene:`, `director:`, `settings:`) on standard error.
 
 usage: monkey_test.py --exe GUMDROP --assets DIR [--events N] [--seed S] [--size WxH]
-                      [--set KEY=N,...] [--start SCENE] [--expect-scenes A,B,...]
+                      [--set KEY=N,...] [--start SCENE] [--expect-scenes A,B,...] [--twice]
 
 --set stores whole numbers in the settings first (what earlier screens would have chosen),
 --start lets the monkey begin on that screen (the driver's `start`) instead of the title's
-logo; --expect-scenes fails the run unless every scene named was on stage.
+logo; --expect-scenes fails the run unless every scene named was on stage; --twice plays it a
+second time, with the C library's allocator tuned otherwise so that freed memory is reused in
+another order, and fails unless both runs print the same bytes.
 """
 
 import argparse
 import json
+import os
 import subprocess
 import sys
 import tempfile
@@ -40,13 +43,22 @@ def main():
     parser.add_argument("--set", default="")
     parser.add_argument("--start", default="")
     parser.add_argument("--expect-scenes", default="")
+    parser.add_argument("--twice", action="store_true")
     args = parser.parse_args()
 
-    with tempfile.TemporaryDirectory() as data:
-        run = subprocess.run(
-            [args.exe, "--headless", "--assets", args.assets, "--data", data, "--size", args.size],
-            input=script(args), capture_output=True, text=True)
+    def play(env=None):
+        with tempfile.TemporaryDirectory() as data:
+            return subprocess.run(
+                [args.exe, "--headless", "--assets", args.assets, "--data", data, "--size", args.size],
+                input=script(args), capture_output=True, text=True, env=env)
+
+    run = play()
     problems = []
+    if args.twice:
+        again = play(dict(os.environ, GLIBC_TUNABLES="glibc.malloc.tcache_count=0"))
+        if again.stdout != run.stdout:
+            problems.append("a second run printed otherwise:\n  %s\n  %s"
+                            % (run.stdout.strip()[:400], again.stdout.strip()[:400]))
     if run.returncode != 0:
         problems.append("exit status %d:\n%s" % (run.returncode, run.stderr[-3000:]))
     errors = [l for l in run.stderr.splitlines() if l.startswith(ERROR_PREFIXES)]

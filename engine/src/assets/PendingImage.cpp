@@ -20,7 +20,7 @@ PendingImage::~PendingImage() {
 }
 
 void PendingImage::decode() {
-  image_ = decodePng(bytes_.data(), bytes_.size(), &error_, &cancel_);
+  decoded_ = decodePngInto(bytes_.data(), bytes_.size(), &image_, &error_, &cancel_);
   done_ = true;
 }
 
@@ -28,8 +28,13 @@ Ref<Image> PendingImage::take(std::string* error) {
   if (worker_.joinable()) worker_.join();
   if (!done_) decode();
   bytes_ = {};
-  if (!image_ && error) *error = error_;
-  return std::move(image_);
+  if (!decoded_) {
+    if (error) *error = error_;
+    return nullptr;
+  }
+  auto image = makeRef<Image>();
+  image->swap(image_);
+  return image;
 }
 
 }  // namespace gd

@@ -30,10 +30,13 @@ class PendingImage {
 
   std::vector<unsigned char> bytes_;
   std::atomic<bool> cancel_{false};
-  // Written by the worker only, read only after joining it.
-  Ref<Image> image_;
+  // Made here, on the thread that registers the atlas, so that the count of live objects
+  // does not depend on how far the worker has got; written by the worker only, read only
+  // after joining it.
+  Image image_;
   std::string error_;
   bool done_ = false;
+  bool decoded_ = false;
   std::thread worker_;
 };
 

@@ -139,8 +139,8 @@ class Reader {
     return true;
   }
 
-  Ref<Image> pixels(std::string* error, const std::atomic<bool>* cancel) {
-    auto image = makeRef<Image>(int(width_), int(height_));
+  bool pixels(Image* image, std::string* error, const std::atomic<bool>* cancel) {
+    image->resize(int(width_), int(height_));
     bool ok;
     if (!interlaced_) {
       ok = readRowsInOrder(png_, info_, image->data(), width_, height_, cancel);
@@ -151,10 +151,10 @@ class Reader {
       if (ok) premultiply(image->data(), size_t(width_) * height_);
     }
     if (!ok) {
-      fail(nullptr, error);
-      return nullptr;
+      image->resize(0, 0);
+      return fail(nullptr, error);
     }
-    return image;
+    return true;
   }
 
   int width() const { return int(width_); }
@@ -190,12 +190,18 @@ bool readPngSize(const unsigned char* data, size_t size, int* width, int* height
   return true;
 }
 
+bool decodePngInto(const unsigned char* data, size_t size, Image* into, std::string* error,
+                   const std::atomic<bool>* cancel) {
+  if (!isPng(data, size, error)) return false;
+  Reader reader(data, size);
+  return reader.header(error) && reader.pixels(into, error, cancel);
+}
+
 Ref<Image> decodePng(const unsigned char* data, size_t size, std::string* error,
                      const std::atomic<bool>* cancel) {
-  if (!isPng(data, size, error)) return nullptr;
-  Reader reader(data, size);
-  if (!reader.header(error)) return nullptr;
-  return reader.pixels(error, cancel);
+  auto image = makeRef<Image>();
+  if (!decodePngInto(data, size, image.get(), error, cancel)) return nullptr;
+  return image;
 }
 
 Ref<Image> Assets::decodePNG(const unsigned char* data, size_t size, std::string* error) {

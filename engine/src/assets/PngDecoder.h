@@ -17,5 +17,9 @@ bool readPngSize(const unsigned char* data, size_t size, int* width, int* height
 // Returns nullptr with the reason in `error` when the file is bad or `cancel` became true.
 Ref<Image> decodePng(const unsigned char* data, size_t size, std::string* error,
                      const std::atomic<bool>* cancel = nullptr);
+// The same into an image made beforehand (on another thread than the decode, say); false
+// leaves it empty.
+bool decodePngInto(const unsigned char* data, size_t size, Image* into, std::string* error,
+                   const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace gd

@@ -1,6 +1,7 @@
 #include "gd/scene/Node.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "gd/action/ActionManager.h"
 #include "gd/base/Log.h"
@@ -15,7 +16,10 @@ Ref<Node> Node::create() {
   return n;
 }
 
-Node::Node() = default;
+Node::Node() {
+  static std::atomic<uint64_t> made{0};
+  serial_ = ++made;
+}
 
 Node::~Node() {
   for (auto& c : children_) c->parent_ = nullptr;

@@ -90,6 +90,9 @@ class Node : public RefCounted {
 
   int tag() const { return tag_; }
   void setTag(int t) { tag_ = t; }
+  // A number no other node of this process has had: tools that follow a node from frame to
+  // frame without holding it compare this, since a freed node's address may be reused.
+  uint64_t serial() const { return serial_; }
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
   // Local z-order among siblings; change it through the parent's reorderChild.
@@ -232,6 +235,7 @@ class Node : public RefCounted {
   mutable bool childrenDirty_ = false;
   unsigned nextArrival_ = 0;
   bool hasTimers_ = false;  // spares the scheduler a search for nodes that never scheduled
+  uint64_t serial_;
 };
 
 }  // namespace gd
