@@ -192,14 +192,16 @@ constexpr StillFrame kStillFrames[] = {
     {82, 3, "the opaque picture at half opacity"},
     {74, 4, "a mostly clear picture turning and moving"},
     {78, 4, "a large picture whose region reaches past its image, still, then moving"},
+    {85, 4, "a picture clear but for one column of blocks, whose filter reaches a tile by a texel, gone"},
 };
-constexpr int kStillFrameCount = 85;
+constexpr int kStillFrameCount = 89;
 
 // Pictures that only some frames draw, held by reference as the game's are.
 struct ExtraPictures {
   Ref<Image> opaque = makeRef<Image>(48, 48);  // every texel opaque but three
   Ref<Image> sparse = makeRef<Image>(64, 64);  // zero but for two corners
   Ref<Image> edged = makeRef<Image>(24, 20);   // drawn from a region larger than the image
+  Ref<Image> column = makeRef<Image>(64, 16);  // zero but for texel columns 32 to 39
   ExtraPictures() {
     testing::fillPattern(*opaque, 9);
     for (int y = 0; y < 48; ++y)
@@ -214,6 +216,10 @@ struct ExtraPictures {
         sparse->set(49 + x, 51 + y, blob.at(x, y));
       }
     testing::fillPattern(*edged, 11);
+    Image body(8, 16);
+    testing::fillPattern(body, 12);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x) column->set(32 + x, y, body.at(x, y) | 0xff000000u);
   }
 };
 
@@ -234,6 +240,11 @@ void drawExtraPictures(Renderer& r, const ExtraPictures& p, int frame) {
     r.drawQuad(testing::wholeQuad(*p.sparse, Affine::translation(230 + 4.5f * t, 20) *
                                                  Affine::rotation(12 * t) * Affine::scaling(2.9f, 2.6f)));
   }
+  // Four pixels to a texel from a whole tile's offset: the pixels at the right end of the tile
+  // before the column, and at the left end of the one after it, take a texel of it as the second
+  // of their pair.
+  if ((frame >= 85 && frame < 87) || frame == 88)
+    r.drawQuad(testing::wholeQuad(*p.column, Affine::translation(64, 170) * Affine::scaling(4, 4)));
   if (frame >= 78 && frame < 82) {
     float t = frame >= 80 ? float(frame - 79) : 0.0f;
     Quad q =

@@ -719,66 +719,81 @@ struct DamageGrid {
     }
   }
 
+  // The pixels across row of tiles `r` that the polygon with these edges can reach, within `b`;
+  // false when it reaches none.
+  static bool rowExtent(const Edge* edges, int edgeCount, const ClipBox& b, int r, int* x0, int* x1) {
+    double yc0 = std::max(b.y0, r * kTile) + 0.5, yc1 = std::min(b.y1, (r + 1) * kTile) - 0.5;
+    double xmin = 1e300, xmax = -1e300;
+    for (int e = 0; e < edgeCount; ++e) {
+      const Edge& edge = edges[e];
+      if (edge.yb < yc0 || edge.ya > yc1) continue;
+      for (double y : {std::max(edge.ya, yc0), std::min(edge.yb, yc1)}) {
+        double x = edge.xa + (y - edge.ya) * edge.slope;
+        xmin = std::min(xmin, x);
+        xmax = std::max(xmax, x);
+      }
+    }
+    if (!(xmin <= xmax)) return false;
+    *x0 = int(std::clamp(std::floor(xmin - 0.5) - 1, double(b.x0), double(b.x1)));
+    *x1 = int(std::clamp(std::ceil(xmax + 0.5) + 1, double(b.x0), double(b.x1)));
+    return *x0 < *x1;
+  }
+
   // Per row of tiles, the extent across it of the polygon with these edges, within `b`.
   void markEdges(const Edge* edges, int edgeCount, const ClipBox& b) {
     if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
     for (int r = b.y0 / kTile; r <= (b.y1 - 1) / kTile && r < rows; ++r) {
-      double yc0 = std::max(b.y0, r * kTile) + 0.5, yc1 = std::min(b.y1, (r + 1) * kTile) - 0.5;
-      double xmin = 1e300, xmax = -1e300;
-      for (int e = 0; e < edgeCount; ++e) {
-        const Edge& edge = edges[e];
-        if (edge.yb < yc0 || edge.ya > yc1) continue;
-        for (double y : {std::max(edge.ya, yc0), std::min(edge.yb, yc1)}) {
-          double x = edge.xa + (y - edge.ya) * edge.slope;
-          xmin = std::min(xmin, x);
-          xmax = std::max(xmax, x);
-        }
-      }
-      if (!(xmin <= xmax)) continue;
-      int x0 = int(std::clamp(std::floor(xmin - 0.5) - 1, double(b.x0), double(b.x1)));
-      int x1 = int(std::clamp(std::ceil(xmax + 0.5) + 1, double(b.x0), double(b.x1)));
-      if (x0 >= x1) continue;
-      std::fill(marked.begin() + r * cols + x0 / kTile, marked.begin() + r * cols + (x1 - 1) / kTile + 1, 1);
+      int x0, x1;
+      if (rowExtent(edges, edgeCount, b, r, &x0, &x1))
+        std::fill(marked.begin() + r * cols + x0 / kTile, marked.begin() + r * cols + (x1 - 1) / kTile + 1, 1);
     }
   }
 
-  // Strips of the region, at most eight and at least two blocks high: each strip's texels from
-  // its first to its last block that is not all zero mark what they can reach.
+  // Each tile of the quad's box that some pixel of it could draw from a block that is not all
+  // zero: the texels its pixel centres map to, half a texel each way and what the fixed-point
+  // steps along a span can add, clamped to the region as the kernels clamp. Zero texels leave
+  // the target as it is, so a tile that samples only those cannot change.
   void markContent(const FrameQuad& q) {
     const ClipBox& r = q.region;
-    int kStrip = std::max(2, ((r.y1 - r.y0) >> kBlockShift) / 8 + 1) << kBlockShift;
     const BlockStates& b = *q.blocks;
     const Affine& m = q.quad.texelToTarget;
-    int bx0 = r.x0 >> kBlockShift, bx1 = (r.x1 - 1) >> kBlockShift;
-    for (int y = r.y0; y < r.y1; y += kStrip) {
-      int y0 = std::max(y, r.y0), y1 = std::min(y + kStrip, r.y1);
-      int lo = bx1 + 1, hi = bx0 - 1;
-      for (int by = y0 >> kBlockShift; by <= (y1 - 1) >> kBlockShift; ++by) {
-        const uint8_t* row = b.states.data() + std::ptrdiff_t(by) * b.cols;
-        int first = bx0, last = bx1;
-        while (first <= last && row[first] == BlockZero) ++first;
-        while (last >= first && row[last] == BlockZero) --last;
-        if (first <= last) {
-          lo = std::min(lo, first);
-          hi = std::max(hi, last);
+    double det = double(m.a) * m.d - double(m.b) * m.c;
+    if (det == 0 || !std::isfinite(det)) {
+      markEdges(q.edges, q.edgeCount, q.box);
+      return;
+    }
+    double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+    double itx = (double(m.c) * m.ty - double(m.d) * m.tx) / det, ity = (double(m.b) * m.tx - double(m.a) * m.ty) / det;
+    const ClipBox& box = q.box;
+    double slack = (box.x1 - box.x0 + 2) / 131072.0 + 1e-3;
+    auto texel = [](double t, double slackBy, int lo, int hi) {
+      return int(std::clamp(std::floor(t + slackBy), double(lo), double(hi)));
+    };
+    auto reachesContent = [&](const ClipBox& t) {
+      double umin = 1e300, umax = -1e300, vmin = 1e300, vmax = -1e300;
+      for (double px : {t.x0 + 0.5, t.x1 - 0.5})
+        for (double py : {t.y0 + 0.5, t.y1 - 0.5}) {
+          double u = ia * px + ic * py + itx, v = ib * px + id * py + ity;
+          umin = std::min(umin, u);
+          umax = std::max(umax, u);
+          vmin = std::min(vmin, v);
+          vmax = std::max(vmax, v);
         }
+      int x0 = texel(umin - 0.5, -slack, r.x0, r.x1 - 1), x1 = texel(umax - 0.5, slack, r.x0, r.x1 - 1) + 1;
+      int y0 = texel(vmin - 0.5, -slack, r.y0, r.y1 - 1), y1 = texel(vmax - 0.5, slack, r.y0, r.y1 - 1) + 1;
+      return !blocksAre(b, x0, y0, std::min(x1, r.x1 - 1), std::min(y1, r.y1 - 1), BlockZero);
+    };
+    for (int row = box.y0 / kTile; row <= (box.y1 - 1) / kTile && row < rows; ++row) {
+      int xs, xe;
+      if (!rowExtent(q.edges, q.edgeCount, box, row, &xs, &xe)) continue;
+      for (int col = xs / kTile; col <= (xe - 1) / kTile && col < cols; ++col) {
+        size_t at = size_t(row) * size_t(cols) + size_t(col);
+        if (marked[at]) continue;
+        ClipBox t = tile(col, row);
+        if (reachesContent({std::max(t.x0, box.x0), std::max(t.y0, box.y0), std::min(t.x1, box.x1),
+                            std::min(t.y1, box.y1)}))
+          marked[at] = 1;
       }
-      if (lo > hi) continue;
-      int x0 = std::max(r.x0, lo << kBlockShift), x1 = std::min(r.x1, (hi + 1) << kBlockShift);
-      auto [u0, u1] = samplingRange(x0, x1, r.x0, r.x1, q.texU0, q.texU1);
-      auto [v0, v1] = samplingRange(y0, y1, r.y0, r.y1, q.texV0, q.texV1);
-      double corner[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-      double vx[4], vy[4];
-      for (int i = 0; i < 4; ++i) {
-        vx[i] = double(m.a) * corner[i][0] + double(m.c) * corner[i][1] + m.tx;
-        vy[i] = double(m.b) * corner[i][0] + double(m.d) * corner[i][1] + m.ty;
-      }
-      Edge edges[4];
-      int count = edgesOf(vx, vy, edges);
-      ClipBox within = q.box;
-      within.y0 = std::max(within.y0, int(std::floor(*std::min_element(vy, vy + 4))) - 1);
-      within.y1 = std::min(within.y1, int(std::ceil(*std::max_element(vy, vy + 4))) + 1);
-      markEdges(edges, count, within);
     }
   }
 
