@@ -193,8 +193,9 @@ constexpr StillFrame kStillFrames[] = {
     {74, 4, "a mostly clear picture turning and moving"},
     {78, 4, "a large picture whose region reaches past its image, still, then moving"},
     {85, 4, "a picture clear but for one column of blocks, whose filter reaches a tile by a texel, gone"},
+    {89, 6, "that picture still under a moving sprite, drawn from its pixels as worked out, moved, its texels changed"},
 };
-constexpr int kStillFrameCount = 89;
+constexpr int kStillFrameCount = 95;
 
 // Pictures that only some frames draw, held by reference as the game's are.
 struct ExtraPictures {
@@ -243,8 +244,11 @@ void drawExtraPictures(Renderer& r, const ExtraPictures& p, int frame) {
   // Four pixels to a texel from a whole tile's offset: the pixels at the right end of the tile
   // before the column, and at the left end of the one after it, take a texel of it as the second
   // of their pair.
-  if ((frame >= 85 && frame < 87) || frame == 88)
-    r.drawQuad(testing::wholeQuad(*p.column, Affine::translation(64, 170) * Affine::scaling(4, 4)));
+  if (frame == 93) p.column->set(36, 8, Image::pack(9, 80, 40, 255));
+  if ((frame >= 85 && frame < 87) || frame >= 88)
+    r.drawQuad(testing::wholeQuad(*p.column, Affine::translation(frame >= 92 ? 96 : 64, 170) * Affine::scaling(4, 4)));
+  if (frame >= 89)
+    r.drawQuad(testing::wholeQuad(*p.sparse, Affine::translation(100 + 9.0f * float(frame - 89), 165)));
   if (frame >= 78 && frame < 82) {
     float t = frame >= 80 ? float(frame - 79) : 0.0f;
     Quad q =

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -42,6 +43,8 @@ struct BlockStates {
   std::vector<uint8_t> states;
 };
 
+struct Surface;
+
 // A quad prepared for drawing: everything a band of rows needs, independent of the band.
 struct DrawCmd {
   Ref<const Image> hold;
@@ -76,6 +79,10 @@ struct DrawCmd {
   // What the blocks of the image's texels hold, when known (a picture that stays the same): for
   // spans over transparent blocks to be passed over and tiles under opaque ones to be left out.
   std::shared_ptr<const BlockStates> blocks;
+  // The quad's pixels before tint and blending, as it gave them in the last frames, in target
+  // coordinates: a quad that stays put is then only tinted and blended where the frame is
+  // redrawn.
+  const Surface* cached = nullptr;
 };
 
 struct ClipBox {
@@ -461,7 +468,8 @@ bool turnedHolds(const DrawCmd& c, SeparableRows& sr, SpanStart start, bool& tur
 struct Surface {
   uint32_t* pixels = nullptr;
   int width = 0, height = 0;
-  uint32_t* row(int y) const { return pixels + std::ptrdiff_t(y) * width; }
+  int top = 0;  // the row pixels holds first (a cache of some rows of a target)
+  uint32_t* row(int y) const { return pixels + std::ptrdiff_t(y - top) * width; }
   ClipBox whole() const { return {0, 0, width, height}; }
 };
 
@@ -499,6 +507,20 @@ void drawRows(const DrawCmd& c, const Surface& dst, int yBegin, int yEnd, const 
     }
     int from = std::max(xs, wx0), to = std::min(xe, wx1);
     if (from >= to) continue;
+    if (c.cached) {
+      const uint32_t* src = c.cached->row(y);
+      for (int x = from; x < to; x += raster::kChunk) {
+        int n = std::min(raster::kChunk, to - x);
+        if (c.modulate) {
+          std::memcpy(scratch, src + x, size_t(n) * sizeof(uint32_t));
+          k.modulate(scratch, n, c.color);
+          blendSpan(c, k, scratch, dstRow + x, n);
+        } else {
+          blendSpan(c, k, src + x, dstRow + x, n);
+        }
+      }
+      continue;
+    }
     if (c.copy && copySpan(c, k, y, xs, xe, from, to, dstRow, scratch)) continue;
     SpanStart start = spanStart(c, y, xs);
     if (c.separable) {
@@ -622,6 +644,22 @@ struct FrameQuad {
 
   bool operator==(const FrameQuad& o) const {
     return hash == o.hash && version == o.version && sameButTexels(o);
+  }
+
+  // The same pixels before tint and blending: the same texels of the same picture, put in the
+  // same place.
+  bool samePixels(const FrameQuad& o) const {
+    const Affine &m = quad.texelToTarget, &n = o.quad.texelToTarget;
+    return quad.image == o.quad.image && version == o.version && quad.texels == o.quad.texels && m.a == n.a &&
+           m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty && clip.x0 == o.clip.x0 &&
+           clip.y0 == o.clip.y0 && clip.x1 == o.clip.x1 && clip.y1 == o.clip.y1;
+  }
+  uint64_t pixelsKey() const {
+    uint64_t h = reinterpret_cast<uintptr_t>(quad.image) * 0x9E3779B97F4A7C15ull ^ version;
+    const Affine& m = quad.texelToTarget;
+    for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty, quad.texels.origin.x, quad.texels.origin.y})
+      h = (h ^ std::hash<float>{}(v)) * 1099511628211ull;
+    return h ^ (uint64_t(uint32_t(clip.x0)) << 32 | uint32_t(clip.y1));
   }
 };
 
@@ -997,6 +1035,18 @@ struct ContentBox {
   std::vector<ClipBox> knownRegions;  // sampled regions whose blocks are all worked out
 };
 
+// A frame buffer quad's pixels before tint and blending, worked out once they have stayed the
+// same for a few frames (see DrawCmd::cached), over the rows and columns it can reach; the columns left of
+// those are never written.
+struct PixelCache {
+  FrameQuad quad;
+  uint64_t lastFrame = 0;
+  int frames = 0;
+  int64_t size = 0;  // pixels held, 0 until worked out
+  std::unique_ptr<uint32_t[]> storage;
+  Surface pixels;
+};
+
 BlockState blockState(const Image& img, int bx, int by) {
   int x0 = bx << kBlockShift, y0 = by << kBlockShift;
   int x1 = std::min(img.width(), x0 + (1 << kBlockShift)),
@@ -1142,6 +1192,69 @@ struct Renderer::State {
   // The content boxes of the images drawn large lately; frames counted by beginFrame.
   std::unordered_map<const Image*, ContentBox> contents;
   uint64_t frameNumber = 0;
+  // Pixel caches by FrameQuad::pixelsKey, and the pixels they hold together.
+  std::unordered_map<uint64_t, PixelCache> pixelCaches;
+  int64_t cachedPixels = 0;
+
+  // Separable quads whose pixels have stayed the same for three frames (their tint may change)
+  // draw from those pixels as worked out then, where the frame is redrawn, within a budget of
+  // twice the frame's pixels: a still background, the pot, the fading top of the liquid under
+  // what turns and moves.
+  void usePixelCaches(const Image& dst) {
+    FrameList& f = frame;
+    const int64_t budget = 2 * int64_t(dst.width()) * dst.height();
+    for (size_t i = 0; i < f.cmds.size(); ++i) {
+      DrawCmd& c = f.cmds[i];
+      if (!c.separable || c.copy || !c.straight || c.mode == BlendMode::General) continue;
+      if (int64_t(c.reachX1 - c.reachX0) * (c.reachY1 - c.reachY0) < 8 * DamageGrid::kTile * DamageGrid::kTile)
+        continue;
+      const FrameQuad& q = f.quads[i];
+      PixelCache& pc = pixelCaches[q.pixelsKey()];
+      if (pc.frames == 0 || !pc.quad.samePixels(q)) {
+        cachedPixels -= pc.size;
+        pc = PixelCache{};
+        pc.quad = q;
+      }
+      if (pc.lastFrame != frameNumber) {
+        pc.lastFrame = frameNumber;
+        ++pc.frames;
+      }
+      if (!pc.size) {
+        int64_t size = int64_t(c.reachX1) * (c.reachY1 - c.reachY0);
+        if (pc.frames < 3 || cachedPixels + size > budget || !drawnInBoxes(c, int32_t(i))) continue;
+        workOut(pc, c, size);
+      }
+      c.cached = &pc.pixels;
+    }
+  }
+
+  bool drawnInBoxes(const DrawCmd& c, int32_t index) const {
+    const FrameList& f = frame;
+    for (size_t b = 0; b < f.boxes.size(); ++b) {
+      const ClipBox& w = f.boxes[b];
+      if (f.firsts[b] <= index && c.reachX1 > w.x0 && c.reachX0 < w.x1 && c.reachY1 > w.y0 && c.reachY0 < w.y1)
+        return true;
+    }
+    return false;
+  }
+
+  // The quad untinted over transparent black, which leaves its pixels as they are before
+  // blending.
+  void workOut(PixelCache& pc, const DrawCmd& c, int64_t size) {
+    ClipBox box{c.reachX0, c.reachY0, c.reachX1, c.reachY1};
+    pc.storage.reset(new uint32_t[size_t(size)]);
+    pc.pixels = {pc.storage.get(), box.x1, box.y1, box.y0};
+    for (int y = box.y0; y < box.y1; ++y) std::fill(pc.pixels.row(y) + box.x0, pc.pixels.row(y) + box.x1, 0u);
+    DrawCmd source = c;
+    source.mode = BlendMode::Over;
+    source.color = 0xffffffffu;
+    source.modulate = false;
+    source.clearFirst = false;
+    source.cached = nullptr;
+    drawRows(source, pc.pixels, box.y0, box.y1, *kernels, box);
+    pc.size = size;
+    cachedPixels += size;
+  }
 
   // A quad prepared for drawing. When its picture has stayed the same for two frames, the
   // blocks of its region are known, and a large quad's pixels are limited to what its content
@@ -1301,6 +1414,7 @@ struct Renderer::State {
         f.grid.boxes(f.boxes, f.firsts);
         if (!f.boxes.empty()) {
           for (DrawCmd& c : f.cmds) c.clearFirst = false;
+          usePixelCaches(dst);
           DamageJob job{f.cmds.data(),  f.cmds.size(),  f.boxes.data(), f.firsts.data(),
                         f.boxes.size(), surfaceOf(dst), f.clearPixel,   kernels};
           pool.run(damageBand, &job);
@@ -1333,6 +1447,14 @@ struct Renderer::State {
     }
     for (auto it = contents.begin(); it != contents.end();)
       it = it->second.lastFrame == frameNumber ? std::next(it) : contents.erase(it);
+    for (auto it = pixelCaches.begin(); it != pixelCaches.end();) {
+      if (it->second.lastFrame == frameNumber) {
+        ++it;
+        continue;
+      }
+      cachedPixels -= it->second.size;
+      it = pixelCaches.erase(it);
+    }
   }
 
   // A render target's drawing done: what it changed is noted, joined to what came just before.
