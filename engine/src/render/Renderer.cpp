@@ -1043,6 +1043,7 @@ struct PixelCache {
   uint64_t lastFrame = 0;
   int frames = 0;
   int64_t size = 0;  // pixels held, 0 until worked out
+  ClipBox box{};      // the pixels worked out
   std::unique_ptr<uint32_t[]> storage;
   Surface pixels;
 };
@@ -1210,7 +1211,9 @@ struct Renderer::State {
         continue;
       const FrameQuad& q = f.quads[i];
       PixelCache& pc = pixelCaches[q.pixelsKey()];
-      if (pc.frames == 0 || !pc.quad.samePixels(q)) {
+      bool sameBox = pc.box.x0 == c.reachX0 && pc.box.y0 == c.reachY0 && pc.box.x1 == c.reachX1 &&
+                     pc.box.y1 == c.reachY1;
+      if (pc.frames == 0 || !pc.quad.samePixels(q) || (pc.size && !sameBox)) {
         cachedPixels -= pc.size;
         pc = PixelCache{};
         pc.quad = q;
@@ -1242,6 +1245,7 @@ struct Renderer::State {
   // blending.
   void workOut(PixelCache& pc, const DrawCmd& c, int64_t size) {
     ClipBox box{c.reachX0, c.reachY0, c.reachX1, c.reachY1};
+    pc.box = box;
     pc.storage.reset(new uint32_t[size_t(size)]);
     pc.pixels = {pc.storage.get(), box.x1, box.y1, box.y0};
     for (int y = box.y0; y < box.y1; ++y) std::fill(pc.pixels.row(y) + box.x0, pc.pixels.row(y) + box.x1, 0u);
