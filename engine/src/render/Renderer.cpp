@@ -9,6 +9,7 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "render/Raster.h"
 #include "render/WorkerPool.h"
@@ -44,6 +45,13 @@ struct BlockStates {
 };
 
 struct Surface;
+
+// A row's span of a quad, [xs, xe) (empty when the row misses it), and the texel coordinates
+// at its start.
+struct RowSpan {
+  int xs = 0, xe = 0;
+  int32_t u = 0, v = 0;
+};
 
 // A quad prepared for drawing: everything a band of rows needs, independent of the band.
 struct DrawCmd {
@@ -83,6 +91,10 @@ struct DrawCmd {
   // coordinates: a quad that stays put is then only tinted and blended where the frame is
   // redrawn.
   const Surface* cached = nullptr;
+  // The spans of rows [spansTop, spansTop + size), worked out once for a turned quad drawn
+  // box by box, whose every box would otherwise work them out again.
+  const RowSpan* spans = nullptr;
+  int spansTop = 0;
 };
 
 struct ClipBox {
@@ -500,8 +512,13 @@ void drawRows(const DrawCmd& c, const Surface& dst, int yBegin, int yEnd, const 
       k.fill(dstRow, dst.width, c.clearPixel);
       if (y < c.reachY0 || y >= c.reachY1) continue;
     }
-    // Straight side edges give every row the same span.
-    if (!(c.straight && spanKnown)) {
+    const RowSpan* known = nullptr;
+    if (c.spans) {
+      known = c.spans + (y - c.spansTop);
+      xs = known->xs;
+      xe = known->xe;
+    } else if (!(c.straight && spanKnown)) {
+      // Straight side edges give every row the same span.
       spanKnown = rowSpan(c, y, &xs, &xe);
       if (!spanKnown) continue;
     }
@@ -522,7 +539,7 @@ void drawRows(const DrawCmd& c, const Surface& dst, int yBegin, int yEnd, const 
       continue;
     }
     if (c.copy && copySpan(c, k, y, xs, xe, from, to, dstRow, scratch)) continue;
-    SpanStart start = spanStart(c, y, xs);
+    SpanStart start = known ? SpanStart{xs, known->u, known->v} : spanStart(c, y, xs);
     if (c.separable) {
       sr.span(c, k, lines, stepped(start.u, from - xs, c.du), c.du, axisU(c.sampler), start.v,
               axisV(c.sampler), from, to, dstRow, scratch);
@@ -1193,6 +1210,35 @@ struct Renderer::State {
   // The content boxes of the images drawn large lately; frames counted by beginFrame.
   std::unordered_map<const Image*, ContentBox> contents;
   uint64_t frameNumber = 0;
+  // The row spans of this frame's turned quads (see DrawCmd::spans).
+  std::vector<std::vector<RowSpan>> spanTables;
+
+  void useRowSpans() {
+    FrameList& f = frame;
+    size_t used = 0;
+    for (size_t i = 0; i < f.cmds.size(); ++i) {
+      DrawCmd& c = f.cmds[i];
+      if (c.straight || c.copy || c.reachY1 - c.reachY0 < 2 * DamageGrid::kTile ||
+          !drawnInBoxes(c, int32_t(i)))
+        continue;
+      if (spanTables.size() <= used) spanTables.emplace_back();
+      std::vector<RowSpan>& rows = spanTables[used++];
+      rows.assign(size_t(c.reachY1 - c.reachY0), RowSpan{});
+      for (int y = c.reachY0; y < c.reachY1; ++y) {
+        RowSpan& r = rows[size_t(y - c.reachY0)];
+        if (!rowSpan(c, y, &r.xs, &r.xe)) {
+          r.xs = r.xe = 0;
+          continue;
+        }
+        SpanStart start = spanStart(c, y, r.xs);
+        r.u = start.u;
+        r.v = start.v;
+      }
+      c.spans = rows.data();  // stays put when the list of tables grows
+      c.spansTop = c.reachY0;
+    }
+  }
+
   // Pixel caches by FrameQuad::pixelsKey, and the pixels they hold together.
   std::unordered_map<uint64_t, PixelCache> pixelCaches;
   int64_t cachedPixels = 0;
@@ -1419,6 +1465,7 @@ struct Renderer::State {
         if (!f.boxes.empty()) {
           for (DrawCmd& c : f.cmds) c.clearFirst = false;
           usePixelCaches(dst);
+          useRowSpans();
           DamageJob job{f.cmds.data(),  f.cmds.size(),  f.boxes.data(), f.firsts.data(),
                         f.boxes.size(), surfaceOf(dst), f.clearPixel,   kernels};
           pool.run(damageBand, &job);
