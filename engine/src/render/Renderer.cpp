@@ -606,6 +606,7 @@ struct FrameQuad {
   // when known.
   ClipBox region{};
   double texU0 = 0, texU1 = 0, texV0 = 0, texV1 = 0;
+  double inverse[6] = {};  // the DrawCmd's ia, ib, ic, id, itx, ity
   std::shared_ptr<const BlockStates> blocks;
 
   FrameQuad() = default;
@@ -620,6 +621,7 @@ struct FrameQuad {
         texU1(cmd.texU1),
         texV0(cmd.texV0),
         texV1(cmd.texV1),
+        inverse{cmd.ia, cmd.ib, cmd.ic, cmd.id, cmd.itx, cmd.ity},
         blocks(cmd.blocks) {
     std::copy(cmd.edges, cmd.edges + 4, edges);
     quad.image = q.image;
@@ -715,34 +717,48 @@ bool mayHide(const DrawCmd& c) {
          c.x1 - c.x0 >= 32 && c.y1 - c.y0 >= 32;
 }
 
+// The box of texel coordinates that the pixel centres of box `t` map to under the inverse map
+// (ia, ib, ic, id, itx, ity) of a quad.
+struct Footprint {
+  double umin = 1e300, umax = -1e300, vmin = 1e300, vmax = -1e300;
+};
+Footprint footprintOf(const double (&inverse)[6], const ClipBox& t) {
+  auto [ia, ib, ic, id, itx, ity] = inverse;
+  Footprint f;
+  for (double px : {t.x0 + 0.5, t.x1 - 0.5})
+    for (double py : {t.y0 + 0.5, t.y1 - 0.5}) {
+      double u = ia * px + ic * py + itx, v = ib * px + id * py + ity;
+      f.umin = std::min(f.umin, u);
+      f.umax = std::max(f.umax, u);
+      f.vmin = std::min(f.vmin, v);
+      f.vmax = std::max(f.vmax, v);
+    }
+  return f;
+}
+
+// What the fixed-point steps along a span of a quad `width` pixels wide can add to a texel
+// coordinate (half a step's rounding per pixel).
+double stepSlack(int width) { return (width + 2) / 131072.0 + 1e-3; }
+
 // Whether the quad draws every pixel of box `t` from opaque texels only: under its blend each
 // such pixel then takes the quad's colour whatever lay under it.
 bool hidesTile(const DrawCmd& c, const ClipBox& t) {
   if (t.x0 < std::max(c.x0, c.reachX0) || t.x1 > std::min(c.x1, c.reachX1) ||
       t.y0 < std::max(c.y0, c.reachY0) || t.y1 > std::min(c.y1, c.reachY1))
     return false;
-  double umin = 1e300, umax = -1e300, vmin = 1e300, vmax = -1e300;
-  for (double px : {t.x0 + 0.5, t.x1 - 0.5})
-    for (double py : {t.y0 + 0.5, t.y1 - 0.5}) {
-      double u = c.ia * px + c.ic * py + c.itx, v = c.ib * px + c.id * py + c.ity;
-      umin = std::min(umin, u);
-      umax = std::max(umax, u);
-      vmin = std::min(vmin, v);
-      vmax = std::max(vmax, v);
-    }
+  Footprint f = footprintOf({c.ia, c.ib, c.ic, c.id, c.itx, c.ity}, t);
   // Every pixel centre well inside the region is inside the quad's edges.
   constexpr double kInside = 1e-3;
-  if (!(umin > c.texU0 + kInside && umax < c.texU1 - kInside && vmin > c.texV0 + kInside &&
-        vmax < c.texV1 - kInside))
+  if (!(f.umin > c.texU0 + kInside && f.umax < c.texU1 - kInside && f.vmin > c.texV0 + kInside &&
+        f.vmax < c.texV1 - kInside))
     return false;
-  // The texels sampled: half a texel each way, and what the fixed-point steps along a span can
-  // add (half a step's rounding per pixel).
-  double slack = (c.x1 - c.x0 + 2) / 131072.0 + 1e-3;
+  // The texels sampled: half a texel each way, and the fixed-point steps' slack.
+  double slack = stepSlack(c.x1 - c.x0);
   const raster::Sampler& s = c.sampler;
-  int x0 = std::max(s.left, int(std::floor(umin - 0.5 - slack))),
-      x1 = std::min(s.right, int(std::floor(umax - 0.5 + slack)) + 1);
-  int y0 = std::max(s.top, int(std::floor(vmin - 0.5 - slack))),
-      y1 = std::min(s.bottom, int(std::floor(vmax - 0.5 + slack)) + 1);
+  int x0 = std::max(s.left, int(std::floor(f.umin - 0.5 - slack))),
+      x1 = std::min(s.right, int(std::floor(f.umax - 0.5 + slack)) + 1);
+  int y0 = std::max(s.top, int(std::floor(f.vmin - 0.5 - slack))),
+      y1 = std::min(s.bottom, int(std::floor(f.vmax - 0.5 + slack)) + 1);
   return x0 <= x1 && y0 <= y1 && blocksAre(*c.blocks, x0, y0, x1, y1, BlockOpaque);
 }
 
@@ -811,31 +827,15 @@ struct DamageGrid {
   void markContent(const FrameQuad& q) {
     const ClipBox& r = q.region;
     const BlockStates& b = *q.blocks;
-    const Affine& m = q.quad.texelToTarget;
-    double det = double(m.a) * m.d - double(m.b) * m.c;
-    if (det == 0 || !std::isfinite(det)) {
-      markEdges(q.edges, q.edgeCount, q.box);
-      return;
-    }
-    double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
-    double itx = (double(m.c) * m.ty - double(m.d) * m.tx) / det, ity = (double(m.b) * m.tx - double(m.a) * m.ty) / det;
     const ClipBox& box = q.box;
-    double slack = (box.x1 - box.x0 + 2) / 131072.0 + 1e-3;
+    double slack = stepSlack(box.x1 - box.x0);
     auto texel = [](double t, double slackBy, int lo, int hi) {
       return int(std::clamp(std::floor(t + slackBy), double(lo), double(hi)));
     };
     auto reachesContent = [&](const ClipBox& t) {
-      double umin = 1e300, umax = -1e300, vmin = 1e300, vmax = -1e300;
-      for (double px : {t.x0 + 0.5, t.x1 - 0.5})
-        for (double py : {t.y0 + 0.5, t.y1 - 0.5}) {
-          double u = ia * px + ic * py + itx, v = ib * px + id * py + ity;
-          umin = std::min(umin, u);
-          umax = std::max(umax, u);
-          vmin = std::min(vmin, v);
-          vmax = std::max(vmax, v);
-        }
-      int x0 = texel(umin - 0.5, -slack, r.x0, r.x1 - 1), x1 = texel(umax - 0.5, slack, r.x0, r.x1 - 1) + 1;
-      int y0 = texel(vmin - 0.5, -slack, r.y0, r.y1 - 1), y1 = texel(vmax - 0.5, slack, r.y0, r.y1 - 1) + 1;
+      Footprint f = footprintOf(q.inverse, t);
+      int x0 = texel(f.umin - 0.5, -slack, r.x0, r.x1 - 1), x1 = texel(f.umax - 0.5, slack, r.x0, r.x1 - 1) + 1;
+      int y0 = texel(f.vmin - 0.5, -slack, r.y0, r.y1 - 1), y1 = texel(f.vmax - 0.5, slack, r.y0, r.y1 - 1) + 1;
       return !blocksAre(b, x0, y0, std::min(x1, r.x1 - 1), std::min(y1, r.y1 - 1), BlockZero);
     };
     for (int row = box.y0 / kTile; row <= (box.y1 - 1) / kTile && row < rows; ++row) {
