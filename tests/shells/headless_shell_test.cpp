@@ -1,7 +1,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "ShellTestSupport.h"
+#include "shell_test_support.h"
 
 namespace gumdrop::testing {
 namespace {

@@ -1,4 +1,4 @@
-// The Java side of libgumdrop_sound_probe.so (SoundProbe.cpp).
+// The Java side of libgumdrop_sound_probe.so (sound_probe.cpp).
 public class SoundProbe {
   static {
     System.loadLibrary("gumdrop_sound_probe");

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "Package.h"
+#include "package.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "TestGame.h"
+#include "test_game.h"
 
 namespace gumdrop::testing {
 

@@ -1,4 +1,4 @@
-#include "TestGame.h"
+#include "test_game.h"
 
 #include "gd/base/Log.h"
 #include "gd/platform/Platform.h"

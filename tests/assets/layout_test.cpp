@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "Package.h"
+#include "package.h"
 #include "gd/assets/SpriteFrame.h"
 
 namespace {

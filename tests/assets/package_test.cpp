@@ -6,7 +6,7 @@
 #include <pugixml.hpp>
 #include <set>
 
-#include "Package.h"
+#include "package.h"
 #include "gd/assets/ParticleConfig.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Package.h"
+#include "package.h"
 
 #include <fstream>
 #include <sstream>
