@@ -1,0 +1,258 @@
+#include "render/DamageGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/DrawRows.h"
+#include "render/PictureContent.h"
+
+namespace gd::render {
+
+namespace {
+
+// Whether a quad can hide what lies under it: drawn over it, opaque, from a picture whose
+// blocks are known, and at least a tile each way.
+bool mayHide(const DrawCmd& c) {
+  return c.blocks && c.color >> 24 == 255 && (c.mode == BlendMode::Over || c.mode == BlendMode::AlphaOver) &&
+         c.x1 - c.x0 >= 32 && c.y1 - c.y0 >= 32;
+}
+
+// The box of texel coordinates that the pixel centres of box `t` map to under the inverse map
+// (ia, ib, ic, id, itx, ity) of a quad.
+struct Footprint {
+  double umin = 1e300, umax = -1e300, vmin = 1e300, vmax = -1e300;
+};
+Footprint footprintOf(const double (&inverse)[6], const ClipBox& t) {
+  auto [ia, ib, ic, id, itx, ity] = inverse;
+  Footprint f;
+  for (double px : {t.x0 + 0.5, t.x1 - 0.5})
+    for (double py : {t.y0 + 0.5, t.y1 - 0.5}) {
+      double u = ia * px + ic * py + itx, v = ib * px + id * py + ity;
+      f.umin = std::min(f.umin, u);
+      f.umax = std::max(f.umax, u);
+      f.vmin = std::min(f.vmin, v);
+      f.vmax = std::max(f.vmax, v);
+    }
+  return f;
+}
+
+// What the fixed-point steps along a span of a quad `width` pixels wide can add to a texel
+// coordinate (half a step's rounding per pixel).
+double stepSlack(int width) { return (width + 2) / 131072.0 + 1e-3; }
+
+// Whether the quad draws every pixel of box `t` from opaque texels only: under its blend each
+// such pixel then takes the quad's colour whatever lay under it.
+bool hidesTile(const DrawCmd& c, const ClipBox& t) {
+  if (t.x0 < std::max(c.x0, c.reachX0) || t.x1 > std::min(c.x1, c.reachX1) ||
+      t.y0 < std::max(c.y0, c.reachY0) || t.y1 > std::min(c.y1, c.reachY1))
+    return false;
+  Footprint f = footprintOf({c.ia, c.ib, c.ic, c.id, c.itx, c.ity}, t);
+  // Every pixel centre well inside the region is inside the quad's edges.
+  constexpr double kInside = 1e-3;
+  if (!(f.umin > c.texU0 + kInside && f.umax < c.texU1 - kInside && f.vmin > c.texV0 + kInside &&
+        f.vmax < c.texV1 - kInside))
+    return false;
+  // The texels sampled: half a texel each way, and the fixed-point steps' slack.
+  double slack = stepSlack(c.x1 - c.x0);
+  const raster::Sampler& s = c.sampler;
+  int x0 = std::max(s.left, int(std::floor(f.umin - 0.5 - slack))),
+      x1 = std::min(s.right, int(std::floor(f.umax - 0.5 + slack)) + 1);
+  int y0 = std::max(s.top, int(std::floor(f.vmin - 0.5 - slack))),
+      y1 = std::min(s.bottom, int(std::floor(f.vmax - 0.5 + slack)) + 1);
+  return x0 <= x1 && y0 <= y1 && blocksAre(*c.blocks, x0, y0, x1, y1, BlockOpaque);
+}
+
+}  // namespace
+
+void DamageGrid::reset(int w, int h) {
+  width = w;
+  height = h;
+  cols = (w + kTile - 1) / kTile;
+  rows = (h + kTile - 1) / kTile;
+  marked.assign(size_t(cols) * size_t(rows), 0);
+  first.assign(marked.size(), -1);
+}
+
+void DamageGrid::mark(const FrameQuad& q) {
+  const ClipBox& b = q.box;
+  if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
+  // Small quads are marked whole: looking through their texels costs more than it saves.
+  if (q.blocks && int64_t(b.x1 - b.x0) * (b.y1 - b.y0) >= 8 * kTile * kTile) {
+    markContent(q);
+  } else {
+    markEdges(q.edges, q.edgeCount, b);
+  }
+}
+
+// The pixels across row of tiles `r` that the polygon with these edges can reach, within `b`;
+// false when it reaches none.
+bool DamageGrid::rowExtent(const Edge* edges, int edgeCount, const ClipBox& b, int r, int* x0, int* x1) {
+  double yc0 = std::max(b.y0, r * kTile) + 0.5, yc1 = std::min(b.y1, (r + 1) * kTile) - 0.5;
+  double xmin = 1e300, xmax = -1e300;
+  for (int e = 0; e < edgeCount; ++e) {
+    const Edge& edge = edges[e];
+    if (edge.yb < yc0 || edge.ya > yc1) continue;
+    for (double y : {std::max(edge.ya, yc0), std::min(edge.yb, yc1)}) {
+      double x = edge.xa + (y - edge.ya) * edge.slope;
+      xmin = std::min(xmin, x);
+      xmax = std::max(xmax, x);
+    }
+  }
+  if (!(xmin <= xmax)) return false;
+  *x0 = int(std::clamp(std::floor(xmin - 0.5) - 1, double(b.x0), double(b.x1)));
+  *x1 = int(std::clamp(std::ceil(xmax + 0.5) + 1, double(b.x0), double(b.x1)));
+  return *x0 < *x1;
+}
+
+// Per row of tiles, the extent across it of the polygon with these edges, within `b`.
+void DamageGrid::markEdges(const Edge* edges, int edgeCount, const ClipBox& b) {
+  if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
+  for (int r = b.y0 / kTile; r <= (b.y1 - 1) / kTile && r < rows; ++r) {
+    int x0, x1;
+    if (rowExtent(edges, edgeCount, b, r, &x0, &x1))
+      std::fill(marked.begin() + r * cols + x0 / kTile, marked.begin() + r * cols + (x1 - 1) / kTile + 1, 1);
+  }
+}
+
+// Each tile of the quad's box that some pixel of it could draw from a block that is not all
+// zero: the texels its pixel centres map to, half a texel each way and what the fixed-point
+// steps along a span can add, clamped to the region as the kernels clamp. Zero texels leave
+// the target as it is, so a tile that samples only those cannot change.
+void DamageGrid::markContent(const FrameQuad& q) {
+  const ClipBox& r = q.region;
+  const BlockStates& b = *q.blocks;
+  const ClipBox& box = q.box;
+  double slack = stepSlack(box.x1 - box.x0);
+  auto texel = [](double t, double slackBy, int lo, int hi) {
+    return int(std::clamp(std::floor(t + slackBy), double(lo), double(hi)));
+  };
+  auto reachesContent = [&](const ClipBox& t) {
+    Footprint f = footprintOf(q.inverse, t);
+    int x0 = texel(f.umin - 0.5, -slack, r.x0, r.x1 - 1), x1 = texel(f.umax - 0.5, slack, r.x0, r.x1 - 1) + 1;
+    int y0 = texel(f.vmin - 0.5, -slack, r.y0, r.y1 - 1), y1 = texel(f.vmax - 0.5, slack, r.y0, r.y1 - 1) + 1;
+    return !blocksAre(b, x0, y0, std::min(x1, r.x1 - 1), std::min(y1, r.y1 - 1), BlockZero);
+  };
+  for (int row = box.y0 / kTile; row <= (box.y1 - 1) / kTile && row < rows; ++row) {
+    int xs, xe;
+    if (!rowExtent(q.edges, q.edgeCount, box, row, &xs, &xe)) continue;
+    for (int col = xs / kTile; col <= (xe - 1) / kTile && col < cols; ++col) {
+      size_t at = size_t(row) * size_t(cols) + size_t(col);
+      if (marked[at]) continue;
+      ClipBox t = tile(col, row);
+      if (reachesContent({std::max(t.x0, box.x0), std::max(t.y0, box.y0), std::min(t.x1, box.x1),
+                          std::min(t.y1, box.y1)}))
+        marked[at] = 1;
+    }
+  }
+}
+
+void DamageGrid::markBox(const ClipBox& b) {
+  if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
+  for (int r = b.y0 / kTile; r <= (b.y1 - 1) / kTile && r < rows; ++r)
+    std::fill(marked.begin() + r * cols + b.x0 / kTile, marked.begin() + r * cols + (b.x1 - 1) / kTile + 1,
+              1);
+}
+
+int64_t DamageGrid::area() const {
+  int64_t total = 0;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      if (marked[size_t(r * cols + c)])
+        total += int64_t(std::min(kTile, width - c * kTile)) * std::min(kTile, height - r * kTile);
+  return total;
+}
+
+int64_t DamageGrid::hidden() const {
+  return std::count_if(first.begin(), first.end(), [](int32_t i) { return i > 0; });
+}
+
+void DamageGrid::occlude(const std::vector<DrawCmd>& cmds) {
+  first.assign(marked.size(), -1);
+  // From the top down, so that a tile is looked at only until its topmost hiding quad.
+  for (size_t i = cmds.size(); i-- > 0;) {
+    const DrawCmd& c = cmds[i];
+    if (!mayHide(c)) continue;
+    int x0 = std::max(c.x0, c.reachX0), x1 = std::min(c.x1, c.reachX1);
+    int y0 = std::max(c.y0, c.reachY0), y1 = std::min(c.y1, c.reachY1);
+    for (int r = y0 / kTile; r <= (y1 - 1) / kTile && r < rows; ++r)
+      for (int col = x0 / kTile; col <= (x1 - 1) / kTile && col < cols; ++col) {
+        size_t at = size_t(r) * size_t(cols) + size_t(col);
+        if (marked[at] && first[at] < 0 && hidesTile(c, tile(col, r))) first[at] = int32_t(i);
+      }
+  }
+}
+
+void DamageGrid::boxes(std::vector<ClipBox>& out, std::vector<int32_t>& firsts) const {
+  out.clear();
+  firsts.clear();
+  std::vector<size_t> open, next;
+  for (int r = 0; r < rows; ++r) {
+    next.clear();
+    for (int c = 0; c < cols;) {
+      size_t at = size_t(r) * size_t(cols) + size_t(c);
+      if (!marked[at]) {
+        ++c;
+        continue;
+      }
+      int end = c;
+      while (end < cols && marked[at + size_t(end - c)] && first[at + size_t(end - c)] == first[at]) ++end;
+      ClipBox box{c * kTile, r * kTile, std::min(width, end * kTile), std::min(height, (r + 1) * kTile)};
+      size_t joined = out.size();
+      for (size_t i : open)
+        if (out[i].x0 == box.x0 && out[i].x1 == box.x1 && firsts[i] == first[at]) joined = i;
+      if (joined < out.size()) {
+        out[joined].y1 = box.y1;
+      } else {
+        out.push_back(box);
+        firsts.push_back(first[at]);
+      }
+      next.push_back(joined);
+      c = end;
+    }
+    open.swap(next);
+  }
+}
+
+bool drawnInBoxes(const DrawCmd& c, int32_t index, const std::vector<ClipBox>& boxes,
+                  const std::vector<int32_t>& firsts) {
+  for (size_t b = 0; b < boxes.size(); ++b) {
+    const ClipBox& w = boxes[b];
+    if (firsts[b] <= index && c.reachX1 > w.x0 && c.reachX0 < w.x1 && c.reachY1 > w.y0 && c.reachY0 < w.y1)
+      return true;
+  }
+  return false;
+}
+
+namespace {
+
+void redrawBox(const DamageJob& job, const ClipBox& w, int32_t first) {
+  if (first < 0)
+    for (int y = w.y0; y < w.y1; ++y)
+      job.kernels->fill(job.target.row(y) + w.x0, w.x1 - w.x0, job.clearPixel);
+  for (size_t i = size_t(std::max(first, 0)); i < job.count; ++i) {
+    const DrawCmd& c = job.cmds[i];
+    if (c.x1 > w.x0 && c.x0 < w.x1 && c.y1 > w.y0 && c.y0 < w.y1) {
+      drawRows(c, job.target, w.y0, w.y1, *job.kernels, w);
+    }
+  }
+}
+
+}  // namespace
+
+void damageBand(void* context, int band, int bands) {
+  const DamageJob& job = *static_cast<const DamageJob*>(context);
+  if (bands == 1) {
+    for (size_t b = 0; b < job.boxCount; ++b) redrawBox(job, job.boxes[b], job.firsts[b]);
+    return;
+  }
+  int period = kStripRows * bands;
+  for (int y = band * kStripRows; y < job.target.height; y += period)
+    for (size_t b = 0; b < job.boxCount; ++b) {
+      ClipBox w = job.boxes[b];
+      w.y0 = std::max(w.y0, y);
+      w.y1 = std::min(w.y1, y + kStripRows);
+      if (w.y0 < w.y1) redrawBox(job, w, job.firsts[b]);
+    }
+}
+
+}  // namespace gd::render

@@ -1,0 +1,66 @@
+// Tile damage: where a frame can differ from the last one, in square tiles of the frame buffer,
+// which of those tiles an opaque quad hides, and the boxes of tiles that are drawn again.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "render/DrawCmd.h"
+
+namespace gd::render {
+
+struct DamageGrid {
+  static constexpr int kTile = 32;
+  int width = 0, height = 0, cols = 0, rows = 0;
+  std::vector<uint8_t> marked;
+  // Per marked tile, the first quad to draw there: the last one that hides everything before
+  // it (the clear too) within the tile, or -1 for the clear and every quad.
+  std::vector<int32_t> first;
+
+  void reset(int w, int h);
+
+  // The tiles a quad's pixels can reach: those its non-zero texels reach when its blocks are
+  // known, else per row of tiles the quad's extent across it.
+  void mark(const FrameQuad& q);
+  void markBox(const ClipBox& b);
+
+  // The pixels the marked tiles hold.
+  int64_t area() const;
+  // Tiles where quads after the first hide all before them.
+  int64_t hidden() const;
+
+  ClipBox tile(int c, int r) const {
+    return {c * kTile, r * kTile, std::min(width, (c + 1) * kTile), std::min(height, (r + 1) * kTile)};
+  }
+
+  // Works out `first` for the marked tiles.
+  void occlude(const std::vector<DrawCmd>& cmds);
+
+  // The marked tiles as boxes that do not overlap, each with one first quad: runs along each
+  // row of tiles, with the same run on the rows below it joined.
+  void boxes(std::vector<ClipBox>& out, std::vector<int32_t>& firsts) const;
+
+ private:
+  static bool rowExtent(const Edge* edges, int edgeCount, const ClipBox& b, int r, int* x0, int* x1);
+  void markEdges(const Edge* edges, int edgeCount, const ClipBox& b);
+  void markContent(const FrameQuad& q);
+};
+
+// Whether quad `index` of a frame draws in one of the boxes (each drawn from its first quad on).
+bool drawnInBoxes(const DrawCmd& c, int32_t index, const std::vector<ClipBox>& boxes,
+                  const std::vector<int32_t>& firsts);
+
+// Redraws boxes of the frame buffer: each gets the clear, then every quad over it, in order.
+struct DamageJob {
+  const DrawCmd* cmds;
+  size_t count;
+  const ClipBox* boxes;
+  const int32_t* firsts;  // per box, the first quad to draw (-1: the clear and every quad)
+  size_t boxCount;
+  Surface target;
+  uint32_t clearPixel;
+  const raster::Kernels* kernels;
+};
+void damageBand(void* context, int band, int bands);
+
+}  // namespace gd::render

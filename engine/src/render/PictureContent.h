@@ -1,0 +1,46 @@
+// Picture content: which 8 x 8 blocks of a picture's texels are all zero or all opaque, and the
+// box of its texels that are not zero, worked out once a picture stays the same.
+#pragma once
+
+#include <unordered_map>
+#include <utility>
+
+#include "render/DrawCmd.h"
+
+namespace gd::render {
+
+// Whether every block holding a texel of [x0, x1] x [y0, y1] is in `state`.
+bool blocksAre(const BlockStates& b, int x0, int y0, int x1, int y1, BlockState state);
+
+// The texel coordinates that pixels sampling texels [t0, t1) can fall on, along one axis of a
+// region [first, last) whose edges lie at e0 and e1: half a texel each way (two here, for the
+// fixed-point steps), and on to the region's edge where the box meets it, since the clamp brings
+// every pixel beyond the last texel to it.
+std::pair<double, double> samplingRange(int t0, int t1, int first, int last, double e0, double e1);
+
+// What an image's content box is known for: its version, and in how many frames it was seen
+// at that version (only a picture that stays the same is worth looking through).
+struct ContentBox {
+  uint64_t version = 0, lastFrame = 0;
+  int frames = 0;
+  bool known = false;
+  ClipBox box{};
+  std::shared_ptr<BlockStates> blocks;
+  std::vector<ClipBox> knownRegions;  // sampled regions whose blocks are all worked out
+};
+
+// What is known of the pictures drawn large lately, kept with their versions; frames are
+// counted by the caller.
+class PictureContent {
+ public:
+  // A prepared quad's blocks, once its picture has stayed the same for two frames, and a large
+  // quad's pixels limited to those its content can reach; false when that leaves none.
+  bool limit(const Quad& quad, DrawCmd& cmd, uint64_t frame);
+  // Forgets the pictures that frame `frame` did not draw.
+  void keepSeenIn(uint64_t frame);
+
+ private:
+  std::unordered_map<const Image*, ContentBox> contents_;
+};
+
+}  // namespace gd::render
