@@ -98,8 +98,11 @@ double parseSeconds(std::string_view word) {
   return v;
 }
 
-void parseSet(const std::vector<std::string_view>& words, Command& c) {
-  if (words.size() != 4) throw ScriptError("usage: set KEY int N, or set KEY bool true|false");
+// set KEY string VALUE: VALUE is the rest of the line, inner blanks included (a # still starts a
+// comment), and may be empty.
+void parseSet(std::string_view line, const std::vector<std::string_view>& words, Command& c) {
+  const char* usage = "usage: set KEY int N, set KEY bool true|false, or set KEY string VALUE";
+  if (words.size() < 3 || (words[2] != "string" && words.size() != 4)) throw ScriptError(usage);
   c.text = std::string(words[1]);
   if (!gd::SettingsStore::isValidKey(c.text))
     throw ScriptError("'" + c.text + "' cannot be a settings key (letters, digits, _ . - only)");
@@ -115,8 +118,15 @@ void parseSet(const std::vector<std::string_view>& words, Command& c) {
       throw ScriptError("set KEY bool takes true or false, not '" + std::string(words[3]) + "'");
     c.op = Op::SetBool;
     c.boolValue = words[3] == "true";
+  } else if (words[2] == "string") {
+    std::string_view rest = line.substr(static_cast<size_t>(words[2].data() + words[2].size() - line.data()));
+    c.stringValue = std::string(trim(rest));
+    if (!gd::SettingsStore::isValidString(c.stringValue))
+      throw ScriptError("set KEY string takes UTF-8 text of at most " +
+                        std::to_string(gd::SettingsStore::kMaxStringSize) + " bytes");
+    c.op = Op::SetString;
   } else {
-    throw ScriptError("set KEY takes the type int or bool, not '" + std::string(words[2]) + "'");
+    throw ScriptError("set KEY takes the type int, bool or string, not '" + std::string(words[2]) + "'");
   }
 }
 
@@ -163,7 +173,7 @@ std::optional<Command> parseLine(std::string_view line) {
   std::string name(words[0]);
 
   if (c.op == Op::SetInt) {
-    parseSet(words, c);
+    parseSet(line, words, c);
     return c;
   }
   if (c.op == Op::Monkey) {

@@ -41,6 +41,7 @@ enum class Op {
   Surface,
   SetInt,
   SetBool,
+  SetString,
   Hold,
   Quit,
   Monkey,
@@ -64,6 +65,7 @@ struct Command {
   long count = 0;               // frames N, drag N, frames of wait S
   int finger = 0;               // the finger of a touch command
   std::string text;             // selector, key, or file name
+  std::string stringValue;      // set KEY string VALUE
   int32_t intValue = 0;
   bool boolValue = false;
   uint64_t seed = 1;  // monkey

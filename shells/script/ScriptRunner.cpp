@@ -250,10 +250,13 @@ ScriptRunner::Outcome ScriptRunner::execute(const Command& c) {
       return Outcome::Continue;
     case Op::SetInt:
     case Op::SetBool:
+    case Op::SetString:
       if (c.op == Op::SetInt)
         gd::settings().setInt(c.text, c.intValue);
-      else
+      else if (c.op == Op::SetBool)
         gd::settings().setBool(c.text, c.boolValue);
+      else
+        gd::settings().setString(c.text, c.stringValue);
       gd::settings().flush();
       return Outcome::Continue;
     case Op::Hold:
@@ -306,8 +309,10 @@ void ScriptRunner::query(const Command& c) {
       for (const auto& [key, value] : gd::settings().values()) {
         if (const bool* b = std::get_if<bool>(&value))
           values[key] = *b;
+        else if (const int32_t* i = std::get_if<int32_t>(&value))
+          values[key] = *i;
         else
-          values[key] = std::get<int32_t>(value);
+          values[key] = std::get<std::string>(value);
       }
       answer(Json{{"settings", values}});
       return;

@@ -42,6 +42,76 @@ TEST(Settings, DefaultsThenPersistAcrossRestart) {
   EXPECT_TRUE(log.lines.empty());
 }
 
+// Any UTF-8 text survives a flush and a restart, and each value stays on its own line, so no
+// value can forge another entry.
+TEST(Settings, StringsOfAnyTextRoundTrip) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"plain", "de"},
+      {"empty", ""},
+      {"blanks at both ends", "  two  words\t"},
+      {"quotes and backslashes", "say \"hi\" \\ back\\"},
+      {"a forged entry", "x\"\nint shape 6\nstring y \""},
+      {"line ends", "a\r\nb\rc\n"},
+      {"other controls and NUL", std::string("bell\a nul\0 del\x7f esc\x1b", 24)},
+      {"a comment sign", "# not a comment"},
+      {"non-ASCII", "\xc5\xbc\xc3\xb3\xc5\x82w \xe2\x80\xa8 \xf0\x9f\x8d\xad"},
+      {"the longest", std::string(SettingsStore::kMaxStringSize, '\n')},
+  };
+  for (const auto& [what, value] : cases) {
+    SCOPED_TRACE(what);
+    ScratchDir dir;
+    LogCapture log;
+    {
+      SettingsStore s(dir / "s.txt");
+      s.setString("text", value);
+      s.setInt("shape", 2);
+      EXPECT_EQ(s.getString("text"), value);
+      ASSERT_TRUE(s.flush());
+    }
+    SettingsStore again(dir / "s.txt");
+    EXPECT_EQ(again.getString("text", "fallback"), value);
+    EXPECT_EQ(again.getInt("shape"), 2);
+    EXPECT_EQ(again.values().size(), 2u);
+    EXPECT_TRUE(log.lines.empty());
+  }
+}
+
+TEST(Settings, StringsBesideAnOlderFile) {
+  ScratchDir dir;
+  const std::string older = "# gumdrop settings\nint adHeight 0\nbool mute_music true\nint shape 4\n";
+  dir.write("s.txt", older);
+  SettingsStore s(dir / "s.txt");
+  EXPECT_EQ(s.getString("language"), "");
+  EXPECT_EQ(s.getString("language", "en"), "en");
+  EXPECT_EQ(s.getString("shape", "en"), "en");  // another type reads as absent
+  s.setString("language", "fr");
+  EXPECT_EQ(s.getInt("language"), 0);
+  EXPECT_FALSE(s.getBool("language"));
+  ASSERT_TRUE(s.flush());
+  EXPECT_EQ(dir.read("s.txt"),
+            "# gumdrop settings\nint adHeight 0\nstring language \"fr\"\nbool mute_music true\nint shape 4\n");
+
+  // Hand-written lines: blanks around the quoted text, any case of hex digit, CRLF.
+  dir.write("s.txt", "string  a   \"x y\"  \r\nstring b \"\\x1B\\x7f\"\n");
+  SettingsStore edited(dir / "s.txt");
+  EXPECT_EQ(edited.getString("a"), "x y");
+  EXPECT_EQ(edited.getString("b"), "\x1b\x7f");
+}
+
+TEST(Settings, StringsThatCannotBeKeptAreRefused) {
+  ScratchDir dir;
+  LogCapture log;
+  SettingsStore s(dir / "s.txt");
+  s.setString("language", "es");
+  for (const std::string& bad : {std::string("\xff"), std::string("\xc3"), std::string("\xed\xa0\x80"),
+                                 std::string(SettingsStore::kMaxStringSize + 1, 'a')})
+    s.setString("language", bad);
+  s.setString("two words", "x");
+  EXPECT_EQ(log.lines.size(), 5u);
+  EXPECT_EQ(s.getString("language"), "es");
+  EXPECT_EQ(s.values().size(), 1u);
+}
+
 TEST(Settings, FlushWritesOnlyWhenSomethingChangedOrTheFileIsMissing) {
   ScratchDir dir;
   auto file = dir / "s.txt";
@@ -102,6 +172,18 @@ TEST(Settings, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
       {"bad key", "int sh@pe 1\n"},
       {"not UTF-8", "int shape 1\n\xff\xfe\x80garbage\n"},
       {"NUL byte", std::string("int shape 1\n\0\n", 14)},
+      {"string without quotes", "string language de\n"},
+      {"string without a value", "string language\n"},
+      {"unterminated string", "string language \"de\n"},
+      {"escaped last quote", "string language \"de\\\"\n"},
+      {"quote inside", "string language \"d\"e\"\n"},
+      {"text after the quote", "string language \"de\" x\n"},
+      {"unknown escape", "string language \"\\q\"\n"},
+      {"short hex escape", "string language \"\\x7\"\n"},
+      {"hex escape past ASCII", "string language \"\\xc3\\xa9\"\n"},
+      {"raw control in a string", "string language \"a\tb\"\n"},
+      {"bad key of a string", "string l@ng \"de\"\n"},
+      {"string too long", "string language \"" + std::string(SettingsStore::kMaxStringSize + 1, 'a') + "\"\n"},
   };
   for (const auto& [what, text] : cases) {
     SCOPED_TRACE(what);

@@ -75,8 +75,10 @@ TEST_F(ShellTest, QueriesAnswerOneJsonLineEach) {
             {"file": "red.png", "z": -1, "children": []}, {"name": "innerLayer", "children": "$any"}]}]}})"}},
       {"settings written by the script",
        {},
-       "set gameType int -3\nset adHeight int 50\nset adHeight int 0\nsettings\n",
-       {R"({"settings": {"gameType": -3, "adHeight": 0, "retina": false}})"}},
+       "set gameType int -3\nset adHeight int 50\nset adHeight int 0\nset language string de\n"
+       "set note string  \"two\"  words\\ \xc3\xa9 # a comment\nset empty string\nsettings\n",
+       {R"({"settings": {"gameType": -3, "adHeight": 0, "retina": false, "language": "de",
+            "note": "\"two\"  words\\ \u00e9", "empty": ""}})"}},
       {"the shell tells the game about two pixels per point",
        {"--csf", "2"},
        "settings\nset retina bool false\nsettings\n",
@@ -241,9 +243,10 @@ TEST_F(ShellTest, TheGameEndingItselfEndsTheScript) {
 }
 
 TEST_F(ShellTest, SettingsPersistAcrossRuns) {
-  ASSERT_EQ(run("set shape int 4\nset help_garbage bool true\n").status, 0);
+  ASSERT_EQ(run("set shape int 4\nset help_garbage bool true\nset language string pt\n").status, 0);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "settings.txt"));
-  expectAnswers(run("settings\n"), {R"({"settings": {"help_garbage": true, "retina": false, "shape": 4}})"});
+  expectAnswers(run("settings\n"),
+                {R"({"settings": {"help_garbage": true, "language": "pt", "retina": false, "shape": 4}})"});
 }
 
 TEST_F(ShellTest, PixelsComeFromTheLastDrawnFrame) {
@@ -373,7 +376,9 @@ TEST_F(ShellTest, ABadScriptLineStopsTheRunWithStatusTwo) {
       {"wait -1", "at least 0"},
       {"set k int 1.5", "bad number '1.5'"},
       {"set k bool yes", "true or false"},
-      {"set k float 1", "int or bool"},
+      {"set k float 1", "int, bool or string"},
+      {"set k int", "usage: set KEY int N"},
+      {"set k string \xff", "UTF-8 text of at most 4096 bytes"},
       {"set k=v int 1", "cannot be a settings key"},
       {"find bogus=1", "unknown selector key 'bogus'"},
       {"find tag=x", "bad number 'x'"},

@@ -84,6 +84,93 @@ std::optional<int32_t> parseInt(std::string_view text) {
   return static_cast<int32_t>(v);
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+// The quoted text of a string line, unescaped; nullopt unless `quoted` is exactly one such text.
+std::optional<std::string> unquote(std::string_view quoted) {
+  if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return std::nullopt;
+  std::string_view body = quoted.substr(1, quoted.size() - 2);
+  std::string out;
+  for (size_t i = 0; i < body.size(); ++i) {
+    char c = body[i];
+    if (c == '"' || isControl(c)) return std::nullopt;  // both are only ever written escaped
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (++i == body.size()) return std::nullopt;  // the closing quote was escaped
+    switch (body[i]) {
+      case '\\': out += '\\'; break;
+      case '"': out += '"'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'x': {
+        int high = i + 1 < body.size() ? hexDigit(body[i + 1]) : -1;
+        int low = i + 2 < body.size() ? hexDigit(body[i + 2]) : -1;
+        if (high < 0 || low < 0 || high > 7) return std::nullopt;  // bytes past 7f would not be UTF-8
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+  if (out.size() > SettingsStore::kMaxStringSize) return std::nullopt;
+  return out;
+}
+
+std::string quote(const std::string& text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (isControl(c)) {
+          out += "\\x";
+          out += kHex[(c >> 4) & 0xf];
+          out += kHex[c & 0xf];
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + '"';
+}
+
+// "string KEY "TEXT"": the text may hold blanks, so the line is not split into fields.
+bool parseStringLine(std::string_view line, std::map<std::string, SettingsStore::Value>* out) {
+  size_t i = 0;
+  while (i < line.size() && isBlank(line[i])) ++i;
+  i += 6;  // "string"
+  while (i < line.size() && isBlank(line[i])) ++i;
+  size_t keyStart = i;
+  while (i < line.size() && !isBlank(line[i])) ++i;
+  std::string_view key = line.substr(keyStart, i - keyStart);
+  while (i < line.size() && isBlank(line[i])) ++i;
+  std::string_view quoted = line.substr(i);
+  while (!quoted.empty() && isBlank(quoted.back())) quoted.remove_suffix(1);
+  auto text = unquote(quoted);
+  if (!validKey(key) || !text) return false;
+  (*out)[std::string(key)] = std::move(*text);
+  return true;
+}
+
 // Parses the whole file or nothing; `error` says which line was wrong.
 bool parse(const std::string& text, std::map<std::string, SettingsStore::Value>* out, std::string* error) {
   if (text.find('\0') != std::string::npos || !validUtf8(text)) {
@@ -99,7 +186,9 @@ bool parse(const std::string& text, std::map<std::string, SettingsStore::Value>*
     auto fields = splitFields(line);
     if (fields.empty() || fields[0].front() == '#') continue;
     bool ok = fields.size() == 3 && validKey(fields[1]);
-    if (ok && fields[0] == "bool") {
+    if (fields[0] == "string") {
+      ok = parseStringLine(line, out);
+    } else if (ok && fields[0] == "bool") {
       if (fields[2] == "true")
         (*out)[std::string(fields[1])] = true;
       else if (fields[2] == "false")
@@ -128,8 +217,10 @@ std::string serialize(const std::map<std::string, SettingsStore::Value>& values)
   for (const auto& [key, value] : values) {
     if (const bool* b = std::get_if<bool>(&value))
       text += "bool " + key + (*b ? " true\n" : " false\n");
+    else if (const int32_t* i = std::get_if<int32_t>(&value))
+      text += "int " + key + " " + std::to_string(*i) + "\n";
     else
-      text += "int " + key + " " + std::to_string(std::get<int32_t>(value)) + "\n";
+      text += "string " + key + " " + quote(std::get<std::string>(value)) + "\n";
   }
   return text;
 }
@@ -194,6 +285,10 @@ bool readFile(const std::filesystem::path& file, std::string* text, std::string*
 
 bool SettingsStore::isValidKey(std::string_view key) { return validKey(key); }
 
+bool SettingsStore::isValidString(std::string_view value) {
+  return value.size() <= kMaxStringSize && validUtf8(value);
+}
+
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void SettingsStore::load() {
@@ -243,26 +338,35 @@ int32_t SettingsStore::getInt(const std::string& key) const {
   return i ? *i : 0;
 }
 
-void SettingsStore::setBool(const std::string& key, bool value) {
+std::string SettingsStore::getString(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const std::string* s = std::get_if<std::string>(&it->second);
+  return s ? *s : fallback;
+}
+
+void SettingsStore::setBool(const std::string& key, bool value) { set(key, value); }
+
+void SettingsStore::setInt(const std::string& key, int32_t value) { set(key, value); }
+
+void SettingsStore::setString(const std::string& key, const std::string& value) {
+  if (!isValidString(value)) {
+    log("settings: ignoring the value of \"%s\": not UTF-8 text of at most %zu bytes", key.c_str(),
+        kMaxStringSize);
+    return;
+  }
+  set(key, value);
+}
+
+void SettingsStore::set(const std::string& key, Value value) {
   // A key outside the file's alphabet could not be written back and would break the file.
   if (!validKey(key)) {
     log("settings: ignoring invalid key \"%s\"", key.c_str());
     return;
   }
   auto it = values_.find(key);
-  if (it != values_.end() && it->second == Value(value)) return;
-  values_[key] = value;
-  dirty_ = true;
-}
-
-void SettingsStore::setInt(const std::string& key, int32_t value) {
-  if (!validKey(key)) {
-    log("settings: ignoring invalid key \"%s\"", key.c_str());
-    return;
-  }
-  auto it = values_.find(key);
-  if (it != values_.end() && it->second == Value(value)) return;
-  values_[key] = value;
+  if (it != values_.end() && it->second == value) return;
+  values_[key] = std::move(value);
   dirty_ = true;
 }
 

@@ -1,5 +1,5 @@
-// The persistent key-value settings store: booleans and 32-bit integers by key, false and 0
-// when absent. Values live in memory; flush() writes them to a small human-readable file,
+// The persistent key-value settings store: booleans, 32-bit integers and UTF-8 strings by key,
+// false, 0 and the caller's fallback when absent. Values live in memory; flush() writes them to a small human-readable file,
 // atomically (temporary file, fsync, rename), so a crash never leaves a half-written file.
 // A damaged file, or anything else in its place that cannot be read as one (a folder, a FIFO,
 // a device, a file larger than kMaxFileSize), is set aside under another name with one log
@@ -9,7 +9,10 @@
 // The file: a first line "# gumdrop settings", then one entry a line, sorted by key:
 //   bool KEY true|false
 //   int KEY N          (N a decimal 32-bit signed integer)
+//   string KEY "TEXT"  (TEXT with \\ \" \n \r \t and \xHH (00 to 7f) for the other control
+//                      characters, so that one value is always one line of UTF-8)
 // Keys are made of A-Z a-z 0-9 _ . - only; blank lines and lines starting with # are ignored.
+// Files written before strings existed hold no string lines and read as they always did.
 #pragma once
 
 #include <cstddef>
@@ -24,15 +27,18 @@ namespace gd {
 
 class SettingsStore {
  public:
-  using Value = std::variant<bool, int32_t>;
+  using Value = std::variant<bool, int32_t, std::string>;
 
   SettingsStore() = default;  // in memory only: flush() does nothing
   explicit SettingsStore(std::filesystem::path file);
 
   bool getBool(const std::string& key) const;
   int32_t getInt(const std::string& key) const;
+  std::string getString(const std::string& key, const std::string& fallback = {}) const;
   void setBool(const std::string& key, bool value);
   void setInt(const std::string& key, int32_t value);
+  // Text that is not UTF-8, or longer than kMaxStringSize bytes, is refused with a log line.
+  void setString(const std::string& key, const std::string& value);
   // Writes pending changes; false (and one log line) when the file could not be written.
   bool flush();
 
@@ -41,13 +47,18 @@ class SettingsStore {
 
   // Whether `key` can be stored; set calls with any other key are refused with a log line.
   static bool isValidKey(std::string_view key);
+  // Whether setString would keep `value`.
+  static bool isValidString(std::string_view value);
 
   // Far more than any real settings file holds; a larger one is treated as damaged.
   static constexpr size_t kMaxFileSize = 256 * 1024;
+  // Keeps any one value far below the file's limit even when every byte needs an escape.
+  static constexpr size_t kMaxStringSize = 4096;
 
  private:
   void load();
   void setAside(const std::string& error);
+  void set(const std::string& key, Value value);
 
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
