@@ -12,37 +12,17 @@
 set -uo pipefail
 game=$1 assets=$2
 
-skip() { echo "skipped: $*"; exit 77; }
-fail() {
-  echo "FAIL: $*"
-  [ -s "${work:-/nonexistent}/err" ] && tail -n 8 "$work/err"
-  exit 1
-}
-for tool in Xvfb xdotool jq; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+# shellcheck source=xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+need xdotool jq
 [ -f "$assets/Graphics.plist" ] || skip "no baked package at $assets"
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
-export DISPLAY=:$(cat "$work/display")
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+start_xvfb
+fail_log=$work/err
 
 coproc GAME { exec "$game" --size 640x960 --seed 7 --data "$work/data" --assets "$assets" \
   --script - --player-input 2>"$work/err"; }
 pid=$GAME_PID
-pids+=($pid)
+track "$pid"
 to_game=${GAME[1]} from_game=${GAME[0]}
 
 send() { printf '%s\n' "$*" >&"$to_game"; }

@@ -7,44 +7,19 @@
 set -uo pipefail
 game=$1 assets=$2
 
-skip() { echo "skipped: $*"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+# shellcheck source=xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+need xdotool
 [ -f "$assets/Graphics.plist" ] || skip "no baked package at $assets"
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
-export DISPLAY=:$(cat "$work/display")
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-
+start_xvfb
 # Waits until the game's log holds a line matching PATTERN.
-wait_for() {
-  for _ in $(seq 300); do
-    grep -q "$1" "$work/err" 2>/dev/null && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
+logged() { wait_for "$work/err" "$1" "$pid"; }
 
 "$game" --size 640x960 --seed 7 --data "$work/data" --assets "$assets" >"$work/out" 2>"$work/err" &
 pid=$!
-pids+=($pid)
-wait_for 'Got here' || fail "the title screen did not come: $(tail -n 5 "$work/err")"
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Gumdrop$' | head -n 1)
+track "$pid"
+logged 'Got here' || fail "the title screen did not come: $(tail -n 5 "$work/err")"
+wid=$(window_id)
 [ -n "$wid" ] || fail "no window titled Gumdrop"
 
 # Design point (x, y) of the 640x960 window: window point (x, 960 - y).
@@ -64,12 +39,12 @@ drag() {
 
 sleep 1.2
 click 320 420                      # Start
-wait_for 'INNNER LAYER SCALE' || fail "Start did not lead to the path choice"
+logged 'INNNER LAYER SCALE' || fail "Start did not lead to the path choice"
 sleep 1
 click 320 335                      # from scratch
 sleep 0.5
 click 165 770                      # mold 1
-wait_for 'going to layer sugar' || fail "the mold chooser did not lead to the pot"
+logged 'going to layer sugar' || fail "the mold chooser did not lead to the pot"
 sleep 0.5
 drag 416 760 320 600 8             # the gelatin
 sleep 4.6

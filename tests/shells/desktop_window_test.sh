@@ -11,41 +11,10 @@
 set -uo pipefail
 mode=$1 game=$2 assets=$3
 
-skip() { echo "skipped: $*"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
-for tool in Xvfb xdotool import compare python3; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
-export DISPLAY=:$(cat "$work/display")
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-
-window_id() {
-  timeout 20 xdotool search --sync --onlyvisible --name '^Gumdrop$' | head -n 1
-}
-# Waits until FILE holds a line matching PATTERN, while process PID lives.
-wait_for() {
-  local file=$1 pattern=$2 pid=$3
-  for _ in $(seq 600); do
-    grep -q "$pattern" "$file" 2>/dev/null && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
+# shellcheck source=xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+need xdotool import compare python3
+start_xvfb
 
 # Before the package is baked the game runs on an empty one: pictures are missing, rules are not.
 if [ ! -d "$assets" ] && [ "$mode" != audio ]; then
@@ -63,7 +32,7 @@ SCRIPT
   "$game" --size 640x960 --seed 7 --data "$work/data-window" --assets "$assets" \
     --script "$work/script.gd" >"$work/window.out" 2>"$work/window.err" &
   pid=$!
-  pids+=($pid)
+  track "$pid"
   wait_for "$work/window.out" '"shot"' "$pid" || fail "the scripted window run did not reach its shot: $(tail -n 5 "$work/window.err")"
   wid=$(window_id) || fail "no window titled Gumdrop"
   sleep 0.5
@@ -89,7 +58,7 @@ click | fullscreen)
   fi
   "$game" "${size[@]}" --seed 7 --data "$work/data" --assets "$assets" >"$work/out" 2>"$work/err" &
   pid=$!
-  pids+=($pid)
+  track "$pid"
   wait_for "$work/err" 'Got here' "$pid" || fail "the title screen did not come: $(tail -n 5 "$work/err")"
   sleep 1.5
   wid=$(window_id) || fail "no window titled Gumdrop"
@@ -126,7 +95,7 @@ PY
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/focus.raw" \
     "$game" --size 640x960 --seed 7 --data "$work/data" --assets "$assets" >"$work/out" 2>"$work/err" &
   pid=$!
-  pids+=($pid)
+  track "$pid"
   wait_for "$work/err" 'Got here' "$pid" || fail "the title screen did not come: $(tail -n 5 "$work/err")"
   wid=$(window_id) || fail "no window titled Gumdrop"
   root=$(xdotool search --maxdepth 0 --name '' | head -n 1)

@@ -7,51 +7,23 @@
 set -uo pipefail
 mode=$1 javac=$2 java=$3 libdir=$4 sources=$5 game=$6
 
-skip() { echo "skipped: $*"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
-for tool in Xvfb xdotool import compare; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+# shellcheck source=xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+need xdotool import compare
 java_home=$(dirname "$(dirname "$(readlink -f "$java")")")
 [ -f "$java_home/lib/libawt_xawt.so" ] || skip "the Java runtime at $java_home has no X11 windowing (install default-jre)"
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 "$javac" -d "$work/classes" "$sources/java/org/gumdrop/GameActivity.java" \
   "$sources/window/org/gumdrop/window/GameWindow.java" || fail "the window host does not compile"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
-export DISPLAY=:$(cat "$work/display")
+start_xvfb
 
-# Waits until FILE holds a line matching PATTERN, while process PID lives.
-wait_for() {
-  local file=$1 pattern=$2 pid=$3
-  for _ in $(seq 600); do
-    grep -q "$pattern" "$file" 2>/dev/null && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
 window() {
   GUMDROP_DATA=$work/data GUMDROP_FIXED_STEP=1 GUMDROP_SEED=7 \
     "$java" -Dsun.java2d.uiScale=1 -Djava.library.path="$libdir" -cp "$work/classes" \
     org.gumdrop.window.GameWindow "$@" >"$work/out" 2>"$work/err" &
   pid=$!
-  pids+=($pid)
-}
-window_id() {
-  timeout 20 xdotool search --sync --onlyvisible --name '^Gumdrop$' | head -n 1
+  track "$pid"
 }
 
 case $mode in
