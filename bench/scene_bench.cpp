@@ -255,7 +255,7 @@ bool playDemo(const Options& o, const fs::path& demo, const fs::path& data, Run&
       std::FILE* hashes = o.hashes.empty() ? nullptr : std::fopen(o.hashes.c_str(), "a");
       TimingHost host(shell, out, hashes);
       gumdrop::script::ScriptRunner runner(host, answers, messages);
-      status = runner.run(script);
+      status = runner.run(script, demo);
       if (hashes) std::fclose(hashes);
     }
     std::fclose(out);

@@ -138,7 +138,10 @@ int desktopMain(int argc, char** argv) {
   int status = 0;
   if (scripted) {
     gumdrop::script::ScriptRunner runner(*s.shell, std::cout, std::cerr);
-    status = runner.run(scriptFile.is_open() ? static_cast<std::istream&>(scriptFile) : std::cin);
+    if (scriptFile.is_open())
+      status = runner.run(scriptFile, *options.script);
+    else
+      status = runner.run(std::cin);
   } else {
     s.shell->runInteractive();
   }

@@ -115,7 +115,8 @@ int headlessMain(const std::vector<std::string>& args, const StartEntry& start, 
   HeadlessShell shell(options, start, err, stop);
   shell.start();
   script::ScriptRunner runner(shell, out, err);
-  return runner.run(*script);
+  return runner.run(*script,
+                    file.is_open() ? std::filesystem::path(options.script) : std::filesystem::path());
 }
 
 }  // namespace gumdrop::headless

@@ -67,6 +67,7 @@ const std::map<std::string_view, Shape>& shapes() {
       {"hold", {Op::Hold, 1, false}},
       {"quit", {Op::Quit, 0, false}},
       {"monkey", {Op::Monkey, 1, false}},
+      {"include", {Op::Include, 0, true}},
       {"scene", {Op::Scene, 0, false}},
       {"tree", {Op::Tree, 0, false}},
       {"find", {Op::Find, 0, true}},
@@ -184,9 +185,9 @@ std::optional<Command> parseLine(std::string_view line) {
   if (shape.restOfLine) {
     if (words.size() < static_cast<size_t>(2 + shape.numbers))
       throw ScriptError(name +
-                        (c.op == Op::Shot    ? " needs a file name"
-                         : c.op == Op::Start ? " needs a scene name"
-                                             : " needs a selector") +
+                        (c.op == Op::Shot || c.op == Op::Include ? " needs a file name"
+                         : c.op == Op::Start                     ? " needs a scene name"
+                                                                 : " needs a selector") +
                         (shape.numbers ? " and x y" : ""));
     std::string_view rest = trim(line.substr(words[0].size()));
     for (int i = 0; i < shape.numbers; ++i) {

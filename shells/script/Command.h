@@ -45,6 +45,7 @@ enum class Op {
   Hold,
   Quit,
   Monkey,
+  Include,
   Scene,
   Tree,
   Find,
@@ -64,7 +65,7 @@ struct Command {
   std::vector<double> numbers;  // coordinates or seconds, in script order
   long count = 0;               // frames N, drag N, frames of wait S
   int finger = 0;               // the finger of a touch command
-  std::string text;             // selector, key, or file name
+  std::string text;             // selector, key, or file name (shot, include)
   std::string stringValue;      // set KEY string VALUE
   int32_t intValue = 0;
   bool boolValue = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -60,36 +61,77 @@ gd::Scene* shownScene() {
   return d.sceneStack().empty() ? nullptr : d.sceneStack().back().get();
 }
 
+// One name for a file however a script reaches it, so that an include loop is seen.
+std::filesystem::path canonicalPath(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(file, ec);
+  return ec ? std::filesystem::absolute(file, ec).lexically_normal() : canonical;
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(Host& host, std::ostream& out, std::ostream& err)
     : host_(host), out_(out), err_(err) {}
 
-int ScriptRunner::run(std::istream& script) {
+int ScriptRunner::run(std::istream& script, const std::filesystem::path& file) {
+  Outcome outcome = Outcome::Ended;
+  if (!ended()) {
+    // The script itself first; one read from standard input has no name to come round to.
+    including_.assign(1, file.empty() ? file : canonicalPath(file));
+    try {
+      outcome = runLines(script, file);
+    } catch (const ScriptError& e) {
+      err_ << e.what() << std::endl;
+      return 2;
+    }
+  }
+  if (outcome != Outcome::Quit && (outcome == Outcome::Ended || ended()))
+    answer(Json{{"ended", true}, {"frame", gd::director().frameCount()}});
+  return 0;
+}
+
+ScriptRunner::Outcome ScriptRunner::runLines(std::istream& script, const std::filesystem::path& file) {
   std::string line;
   long number = 0;
-  if (ended()) {
-    answer(Json{{"ended", true}, {"frame", gd::director().frameCount()}});
-    return 0;
-  }
   while (std::getline(script, line)) {
     ++number;
     Outcome outcome = Outcome::Continue;
     try {
       std::optional<Command> command = parseLine(line);
       if (!command) continue;
-      outcome = execute(*command);
+      outcome = command->op == Op::Include ? include(command->text, file) : execute(*command);
     } catch (const ScriptError& e) {
-      err_ << "line " << number << ": " << e.what() << std::endl;
-      return 2;
+      throw ScriptError("line " + std::to_string(number) + ": " + e.what());
     }
-    if (outcome == Outcome::Quit) return 0;
-    if (outcome == Outcome::Ended || ended()) {
-      answer(Json{{"ended", true}, {"frame", gd::director().frameCount()}});
-      return 0;
-    }
+    if (outcome != Outcome::Continue || ended()) return outcome;
   }
-  return 0;
+  return Outcome::Continue;
+}
+
+ScriptRunner::Outcome ScriptRunner::include(const std::string& name, const std::filesystem::path& from) {
+  namespace fs = std::filesystem;
+  fs::path path = from.empty() ? fs::path(name) : from.parent_path() / name;
+  fs::path canonical = canonicalPath(path);
+  for (const fs::path& open : including_)
+    if (open == canonical) throw ScriptError("include: " + name + " is already being read (an include loop)");
+  if (including_.size() > kMaxIncludeDepth)
+    throw ScriptError("include: " + name + " would nest more than " + std::to_string(kMaxIncludeDepth) +
+                      " scripts deep");
+  // Only a plain file: a device or a pipe might never end.
+  std::ifstream in;
+  std::error_code ec;
+  if (fs::is_regular_file(path, ec)) in.open(path);
+  if (!in.is_open()) throw ScriptError("include: cannot read " + path.string());
+  including_.push_back(canonical);
+  Outcome outcome;
+  try {
+    outcome = runLines(in, path);
+  } catch (const ScriptError& e) {
+    including_.pop_back();
+    throw ScriptError("include " + name + ": " + e.what());
+  }
+  including_.pop_back();
+  return outcome;
 }
 
 bool ScriptRunner::ended() const { return gd::context().director && gd::director().isEnded(); }
@@ -264,6 +306,8 @@ ScriptRunner::Outcome ScriptRunner::execute(const Command& c) {
       return Outcome::Continue;
     case Op::Quit:
       return Outcome::Quit;
+    case Op::Include:
+      throw ScriptError("include: only a script read from start to end can include another");
     case Op::Monkey: {
       Monkey::Summary summary = Monkey(host_, c.seed).run(c.count);
       answer(Monkey::summaryJson(summary, c.seed));

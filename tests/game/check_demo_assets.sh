@@ -3,13 +3,14 @@
 # when the game played a sound the package does not hold.
 #   check_demo_assets.sh GUMDROP ASSETS_DIR SCRIPT
 set -euo pipefail
-exe=$1 assets=$2 script=$3
+exe=$1 assets=$2 script=$(readlink -f "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-{ cat "$script"; echo; echo sounds; } |
-  "$exe" --headless --assets "$assets" --data "$work/data" --script - >answers.jsonl 2>log.txt
+# The demo, then the sounds it left unasked; the demo's own includes stay beside it.
+printf 'include %s\nsounds\n' "$script" >play.gd
+"$exe" --headless --assets "$assets" --data "$work/data" --script play.gd >answers.jsonl 2>log.txt
 
 status=0
 if grep -E 'missing|assets:|cannot|malformed|invalid' log.txt; then

@@ -16,6 +16,9 @@ objects: {"$approx": V, "tol": T}; {"$has": [A, B, ...]} a list holding items ma
 in that order (others may come between); {"$lacks": A} a list with no item matching A;
 {"$absent": true} as a value: the key must be missing; {"$len": N} a list of N items. `@NAME@` in
 an expectation is replaced by the value given with --define NAME=VALUE.
+
+`include FILE` lines are expanded here, as the driver would read them (FILE relative to the
+including script's folder), so that the included script's expectations are checked too.
 """
 
 import argparse
@@ -97,6 +100,21 @@ def try_match(expected, actual):
     return not errors
 
 
+def script_lines(path, including=()):
+    """The lines of a script with its includes expanded, each with the file and line it came from."""
+    including = including + (os.path.realpath(path),)
+    for number, line in enumerate(open(path, encoding="utf-8"), 1):
+        words = line.split("#", 1)[0].split()
+        if words and words[0] == "include":
+            name = line.split("#", 1)[0].strip()[len("include"):].strip()
+            target = os.path.join(os.path.dirname(path), name)
+            if os.path.realpath(target) in including:
+                raise SystemExit(f"{path}:{number}: include loop through {name}")
+            yield from script_lines(target, including)
+            continue
+        yield f"{path}:{number}", line
+
+
 def parse(path, defines):
     def expand(text):
         for key, value in defines.items():
@@ -108,7 +126,7 @@ def parse(path, defines):
 
     runs = []
     current = None
-    for number, line in enumerate(open(path, encoding="utf-8"), 1):
+    for where, line in script_lines(path):
         stripped = line.strip()
         if stripped.startswith("#! run"):
             current = new_run(stripped[len("#! run"):].split())
@@ -121,17 +139,17 @@ def parse(path, defines):
             current["allow"].append(re.compile(stripped[len("#! allow "):].strip()))
             continue
         if stripped.startswith("#end>"):
-            current["end"] = (number, expand(stripped[len("#end>"):]))
+            current["end"] = (where, expand(stripped[len("#end>"):]))
             continue
         if stripped.startswith("#>"):
             if not current["expect"]:
-                raise SystemExit(f"{path}:{number}: expectation before any query")
-            current["expect"][-1][1].append((number, expand(stripped[2:])))
+                raise SystemExit(f"{where}: expectation before any query")
+            current["expect"][-1][1].append((where, expand(stripped[2:])))
             continue
         current["lines"].append(line)
         words = stripped.split("#", 1)[0].split()
         if words and words[0] in QUERIES:
-            current["expect"].append((number, []))
+            current["expect"].append((where, []))
     return runs
 
 
@@ -162,20 +180,20 @@ def main():
             if answers and "ended" in answers[-1]:
                 ended = answers.pop()
             if run["end"] is not None:
-                number, want = run["end"]
+                where, want = run["end"]
                 errors = []
                 if ended is None:
                     errors.append("the game did not end")
                 else:
                     matches(want, ended, "", errors)
-                failures += [f"{args.script}:{number}: {e}" for e in errors]
+                failures += [f"{where}: {e}" for e in errors]
             elif ended is not None:
                 failures.append(f"run {index}: the game ended unexpectedly: {json.dumps(ended)}")
-            for (line, expectations), answer in zip(run["expect"], answers):
-                for number, want in expectations:
+            for (query, expectations), answer in zip(run["expect"], answers):
+                for where, want in expectations:
                     errors = []
                     matches(want, answer, "", errors)
-                    failures += [f"{args.script}:{number} (query on line {line}): {e}" for e in errors]
+                    failures += [f"{where} (query at {query}): {e}" for e in errors]
             if len(answers) < len(run["expect"]) and ended is None:
                 failures.append(f"run {index}: {len(run['expect'])} queries but {len(answers)} answers\n"
                                 f"{proc.stderr}")

@@ -291,6 +291,71 @@ TEST_F(ShellTest, ScriptsComeFromAFileOrStandardInput) {
   expectAnswers(run("frames 3\nscene", {"--script", "-"}), {R"({"frame": 3})"});
 }
 
+// Included paths are relative to the file that names them, wherever the run started, and a
+// file may be included again once it is closed.
+TEST_F(ShellTest, IncludeReadsAScriptFromTheIncludingScriptsFolder) {
+  std::filesystem::create_directories(dir_ / "demo" / "steps");
+  std::ofstream(dir_ / "demo" / "main.gd") << "frames 1\nscene\ninclude steps/one.gd\nscene\n"
+                                              "include steps/two.gd\nscene\n";
+  std::ofstream(dir_ / "demo" / "steps" / "one.gd") << "frames 2\nscene\ninclude two.gd # beside one.gd\n";
+  std::ofstream(dir_ / "demo" / "steps" / "two.gd") << "frames 3\nscene\n";
+  std::ofstream(dir_ / "demo" / "steps" / "stop.gd") << "frames 1\nquit\nscene\n";
+  expectAnswers(run("", {"--script", (dir_ / "demo" / "main.gd").string()}),
+                {R"({"frame": 1})", R"({"frame": 3})", R"({"frame": 6})", R"({"frame": 6})",
+                 R"({"frame": 9})", R"({"frame": 9})"});
+  // From standard input a relative path is the working folder's; an absolute one is as written.
+  expectAnswers(run("include " + (dir_ / "demo" / "steps" / "two.gd").string() + "\nscene\n"),
+                {R"({"frame": 3})", R"({"frame": 3})"});
+  // quit in an included script ends the whole run.
+  expectAnswers(run("include " + (dir_ / "demo" / "steps" / "stop.gd").string() + "\nscene\n"), {});
+}
+
+TEST_F(ShellTest, ABadIncludeStopsTheRunWithStatusTwo) {
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+    return (dir_ / name).string();
+  };
+  write("self.gd", "scene\ninclude self.gd\n");
+  write("a.gd", "include b.gd\n");
+  write("b.gd", "scene\ninclude ./a.gd\n");
+  write("bad.gd", "frames 1\nscene\njump\nscene\n");
+  for (int i = 0; i <= 17; ++i)
+    write("deep" + std::to_string(i) + ".gd", "include deep" + std::to_string(i + 1) + ".gd\n");
+  struct Bad {
+    const char* script;
+    size_t answers;  // those given before the bad line
+    const char* message;
+  };
+  const Bad bad[] = {
+      {"self.gd", 1, "line 2: include: self.gd is already being read (an include loop)"},
+      {"a.gd", 1, "line 1: include b.gd: line 2: include: ./a.gd is already being read (an include loop)"},
+      {"bad.gd", 1, "line 3: unknown command 'jump'"},
+      {"deep0.gd", 0, "would nest more than 16 scripts deep"},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.script);
+    write("main.gd", std::string("include ") + b.script + "\nscene\n");
+    ScriptRun r = run("", {"--script", (dir_ / "main.gd").string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.answers.size(), b.answers) << "what came before runs, nothing after";
+    EXPECT_NE(r.err.find(std::string("line 1: include ") + b.script + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
+  }
+  // What cannot be read: no file, a folder, no name.
+  const std::pair<std::string, const char*> unreadable[] = {
+      {"include " + (dir_ / "missing.gd").string(), "include: cannot read"},
+      {"include " + dir_.string(), "include: cannot read"},
+      {"include", "include needs a file name"},
+  };
+  for (const auto& [line, message] : unreadable) {
+    SCOPED_TRACE(line);
+    ScriptRun r = run("scene\n" + line + "\nscene\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.answers.size(), 1u);
+    EXPECT_NE(r.err.find(std::string("line 2: ") + message), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(ShellTest, SameScriptAndSeedGiveTheSameBytes) {
   auto script = [&](const char* shot) {
     return "frames 2\ndtap 10 10\ndrag 10 10 600 900 5\nlog\nsounds\ntree\nshot " + (dir_ / shot).string() +

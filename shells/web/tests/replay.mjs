@@ -15,7 +15,7 @@
 // that touches the scripts put below or above the design space (the slicing's) land on the
 // page's bars, as a finger beside a letterboxed picture does.
 import { Browser, Checks, headless, comparePngs, options, mkdtempSync, rmSync, readFileSync, writeFileSync, join, tmpdir } from './browser.mjs';
-import { basename } from 'node:path';
+import { basename, dirname, resolve } from 'node:path';
 import { mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
@@ -27,9 +27,15 @@ export function parse(text) {
   return text.split('\n').map((l) => l.replace(/#.*/, '').trim()).filter(Boolean).map((l) => l.split(/\s+/));
 }
 
-// The scripts' commands, one after the other, each with where it came from.
-export function scriptLines(files) {
-  return files.flatMap((file) => parse(readFileSync(file, 'utf8')).map((w, i) => [w, `${file}, command ${i + 1}`]));
+// The scripts' commands, one after the other, each with where it came from; `include FILE`
+// (relative to the including script's folder) brings in that script's commands, as the driver does.
+export function scriptLines(files, including = []) {
+  return files.flatMap((file) => {
+    if (including.includes(resolve(file))) throw new Error(`${file}: an include loop`);
+    return parse(readFileSync(file, 'utf8')).flatMap((w, i) => (w[0] === 'include'
+      ? scriptLines([join(dirname(file), w.slice(1).join(' '))], [...including, resolve(file)])
+      : [[w, `${file}, command ${i + 1}`]]));
+  });
 }
 
 // timed: every frame is run on its own and its time kept under the scene it ran (`frameTimes`,
