@@ -108,7 +108,7 @@ TEST(TouchDispatcherTest, ASecondBeginForAFingerCancelsTheOldTouchFirst) {
   struct Holder : TouchHandler {
     bool touchBegan(Touch* t) override {
       log.push_back("began");
-      if (held) return false;  // one finger at a time, as the scenes do
+      if (held) return false;  // one finger at a time, kept by hand
       held = t->id();
       return true;
     }
@@ -136,6 +136,97 @@ TEST(TouchDispatcherTest, ASecondBeginForAFingerCancelsTheOldTouchFirst) {
   EXPECT_EQ(h.log, (Log{"began", "moved", "cancelled", "began", "moved", "ended"}));
   EXPECT_EQ(h.cancelledAt, (Vec2{2, 8}));
   EXPECT_FALSE(h.held);
+}
+
+// A handler registered one touch at a time, above one that takes every finger. Events: finger
+// and phase (d own, m ove, u p, c ancel); the log names who heard what, with the finger.
+TEST(TouchDispatcherTest, OneTouchAtATimePassesFurtherFingersBy) {
+  struct Finger : TouchHandler {
+    Finger(std::string n, Log* l) : name(std::move(n)), log(l) {}
+    bool touchBegan(Touch* t) override { return hear("began", t); }
+    void touchMoved(Touch* t) override { hear("moved", t); }
+    void touchEnded(Touch* t) override { hear("ended", t); }
+    void touchCancelled(Touch* t) override { hear("cancelled", t); }
+    bool hear(const char* what, Touch* t) {
+      log->push_back(name + ":" + what + std::to_string(t->id()));
+      return true;
+    }
+    std::string name;
+    Log* log;
+  };
+  struct Case {
+    const char* what;
+    bool oneAtATime;
+    const char* events;  // pairs of finger and phase
+    Log expected;
+  };
+  const Case cases[] = {
+      {"a second finger goes below while the first is held", true, "1d2d1m2m2u1u",
+       {"one:began1", "all:began2", "one:moved1", "all:moved2", "all:ended2", "one:ended1"}},
+      {"without the flag the first handler takes every finger", false, "1d2d2u1u",
+       {"one:began1", "one:began2", "one:ended2", "one:ended1"}},
+      {"a lift frees it for the next finger", true, "1d1u2d2u",
+       {"one:began1", "one:ended1", "one:began2", "one:ended2"}},
+      {"so does a cancel", true, "1d1c2d2u", {"one:began1", "one:cancelled1", "one:began2", "one:ended2"}},
+      {"a finger that went below stays there after the first lifts", true, "1d2d1u2m2u",
+       {"one:began1", "all:began2", "one:ended1", "all:moved2", "all:ended2"}},
+      {"a second begin of the held finger cancels it and is taken again", true, "1d1d1u",
+       {"one:began1", "one:cancelled1", "one:began1", "one:ended1"}},
+  };
+  for (const Case& c : cases) {
+    Log log;
+    Finger one("one", &log), all("all", &log);
+    TouchDispatcher d;
+    d.addHandler(&one, 0, true, nullptr, c.oneAtATime);
+    d.addHandler(&all, 1, true);
+    for (const char* e = c.events; e[0] && e[1]; e += 2) {
+      int id = e[0] - '0';
+      switch (e[1]) {
+        case 'd':
+          d.touchBegan(id, {0, 0}, {0, 0});
+          break;
+        case 'm':
+          d.touchMoved(id, {1, 1}, {1, 1});
+          break;
+        case 'u':
+          d.touchEnded(id, {1, 1}, {1, 1});
+          break;
+        case 'c':
+          d.touchCancelled(id, {1, 1}, {1, 1});
+          break;
+      }
+    }
+    EXPECT_EQ(log, c.expected) << c.what;
+  }
+}
+
+// The flag as a layer sets it: a layer that leaves the stage holding a touch is free again when
+// it comes back.
+TEST_F(CoreTest, LayerOneTouchAtATimeIsFreedByLeavingTheStage) {
+  struct Counting : Layer {
+    bool touchBegan(Touch*) override {
+      ++began;
+      return true;
+    }
+    int began = 0;
+  };
+  auto scene = Scene::create();
+  Ref<Counting> layer(new Counting);
+  layer->init();
+  layer->setTouchEnabled(true);
+  layer->setOneTouchAtATime(true);
+  scene->addChild(layer);
+  director().runWithScene(scene);
+  frames(1);
+  director().touchBegan(1, {5, 5});
+  director().touchBegan(2, {6, 6});
+  EXPECT_EQ(layer->began, 1);
+  layer->removeFromParent();
+  scene->addChild(layer);
+  director().touchBegan(3, {7, 7});
+  EXPECT_EQ(layer->began, 2);
+  director().touchEnded(1, {5, 5});
+  director().touchEnded(3, {7, 7});
 }
 
 TEST(TouchDispatcherTest, TouchCarriesViewAndWorldLocations) {

@@ -7,12 +7,13 @@ namespace gd {
 TouchDispatcher::TouchDispatcher() = default;
 TouchDispatcher::~TouchDispatcher() = default;
 
-void TouchDispatcher::addHandler(TouchHandler* handler, int priority, bool swallows, RefCounted* keepAlive) {
+void TouchDispatcher::addHandler(TouchHandler* handler, int priority, bool swallows, RefCounted* keepAlive,
+                                 bool oneTouchAtATime) {
   if (!handler || isLive(handler)) return;
   for (auto& e : pendingAdds_) {
     if (e.handler == handler) return;
   }
-  Entry e{handler, priority, swallows, keepAlive, nextOrder_++, false};
+  Entry e{handler, priority, swallows, keepAlive, oneTouchAtATime, nextOrder_++, false};
   if (dispatching_) {
     pendingAdds_.push_back(e);
     return;
@@ -68,6 +69,13 @@ bool TouchDispatcher::isLive(TouchHandler* h) const {
   return false;
 }
 
+bool TouchDispatcher::holdsATouch(TouchHandler* h) const {
+  for (auto& a : active_) {
+    if (std::find(a.claimers.begin(), a.claimers.end(), h) != a.claimers.end()) return true;
+  }
+  return false;
+}
+
 void TouchDispatcher::applyChanges() {
   if (dispatching_) return;
   if (removedDuring_) {
@@ -97,7 +105,7 @@ void TouchDispatcher::touchBegan(int id, Vec2 viewPoint, Vec2 worldPoint) {
   // entries_ does not change during the dispatch: additions wait, removals only mark.
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
-    if (e.removed) continue;
+    if (e.removed || (e.oneTouchAtATime && holdsATouch(e.handler))) continue;
     Ref<RefCounted> hold(e.keepAlive);
     bool claimed = e.handler->touchBegan(&touch);
     if (!claimed) continue;

@@ -46,9 +46,18 @@ void Layer::setSwallowsTouches(bool swallows) {
   }
 }
 
+void Layer::setOneTouchAtATime(bool one) {
+  if (one == oneTouch_) return;
+  oneTouch_ = one;
+  if (registered_) {
+    unregisterFromTouchDispatcher();
+    registerWithTouchDispatcher();
+  }
+}
+
 void Layer::registerWithTouchDispatcher() {
   if (registered_) return;
-  director().touchDispatcher().addHandler(this, touchPriority_, swallows_, this);
+  director().touchDispatcher().addHandler(this, touchPriority_, swallows_, this, oneTouch_);
   registered_ = true;
 }
 

@@ -2,8 +2,10 @@
 // first; menus use kMenuPriority, scene layers 0) and a swallow flag. A touch begin goes to the
 // handlers in priority order (ties in order of registration) until one that swallows claims it
 // by returning true; moves, ends and cancels go only to the handlers that claimed it.
-// Registering during a dispatch takes effect after it; a handler removed during a dispatch
-// receives nothing more, and the list itself changes after the dispatch.
+// A handler registered one touch at a time is not offered a begin while it holds a touch it
+// claimed, so a second finger passes it by to the handlers below until the first lifts or is
+// cancelled. Registering during a dispatch takes effect after it; a handler removed during a
+// dispatch receives nothing more, and the list itself changes after the dispatch.
 #pragma once
 
 #include <vector>
@@ -31,7 +33,8 @@ class TouchDispatcher {
   ~TouchDispatcher();
 
   // keepAlive (usually the handler's node) is retained while the handler's callbacks run.
-  void addHandler(TouchHandler* handler, int priority, bool swallows, RefCounted* keepAlive = nullptr);
+  void addHandler(TouchHandler* handler, int priority, bool swallows, RefCounted* keepAlive = nullptr,
+                  bool oneTouchAtATime = false);
   void removeHandler(TouchHandler* handler);
   void removeAllHandlers();
   bool hasHandler(TouchHandler* handler) const;
@@ -49,6 +52,7 @@ class TouchDispatcher {
     int priority;
     bool swallows;
     RefCounted* keepAlive;
+    bool oneTouchAtATime;
     unsigned order;
     bool removed;
   };
@@ -60,6 +64,7 @@ class TouchDispatcher {
 
   void follow(Phase phase, int id, Vec2 viewPoint, Vec2 worldPoint);
   bool isLive(TouchHandler* h) const;
+  bool holdsATouch(TouchHandler* h) const;
   void applyChanges();
 
   std::vector<Entry> entries_;

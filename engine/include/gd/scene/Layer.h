@@ -27,6 +27,9 @@ class Layer : public Node, public TouchHandler {
   int touchPriority() const { return touchPriority_; }
   void setSwallowsTouches(bool swallows);
   bool swallowsTouches() const { return swallows_; }
+  // While it holds a touch, further fingers pass it by (see TouchDispatcher).
+  void setOneTouchAtATime(bool one);
+  bool isOneTouchAtATime() const { return oneTouch_; }
 
   void setBackKeyEnabled(bool enabled) { backKey_ = enabled; }
   void setKeypadEnabled(bool enabled) { backKey_ = enabled; }
@@ -45,6 +48,7 @@ class Layer : public Node, public TouchHandler {
   bool touchEnabled_ = false;
   bool registered_ = false;
   bool swallows_ = true;
+  bool oneTouch_ = false;
   bool backKey_ = false;
   int touchPriority_ = 0;
 };
