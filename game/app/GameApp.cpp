@@ -4,14 +4,17 @@
 #include <gd/runtime/Director.h>
 
 #include "app/SceneCatalog.h"
+#include "common/SceneLayer.h"
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
 #include "scenes/front/PreIntro.h"
+#include "scenes/front/PreMenu.h"
 
 namespace gumdrop {
 
 bool GameApp::applicationDidFinishLaunching() {
   Utilities::initUtilities();
+  SceneLayer::setTitleScene(&PreMenu::scene);
 
   gd::Director& director = gd::director();
   director.setDisplayStats(false);

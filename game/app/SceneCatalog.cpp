@@ -14,7 +14,6 @@
 #include "scenes/mold/LayerMachine.h"
 #include "scenes/mold/MoldPicture.h"
 #include "scenes/prepare/LayerFlavor.h"
-#include "scenes/prepare/LayerFlavorMachine.h"
 #include "scenes/prepare/LayerShape.h"
 #include "scenes/prepare/LayerSlice.h"
 #include "scenes/prepare/LayerStir.h"

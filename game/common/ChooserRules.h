@@ -10,9 +10,8 @@
 //     fixed step per frame;
 //   - items are laid out row by row from a first cell, `columns` to a row.
 //
-// ChooserLayer (common/ChooserLayer.h) builds the whole mold and flavor choosers on these; a
-// chooser with rules of its own (another drag limit, a scroll factor, several limits for
-// different gestures) calls the functions below with its values.
+// Picker (common/Picker.h) applies them to its items with the values of its table; the tests
+// check them with tables of cases.
 #pragma once
 
 #include <gd/base/Geometry.h>
@@ -20,6 +19,19 @@
 namespace gumdrop::chooser {
 
 inline constexpr float kDragLimit = 20;
+
+// The touch a screen follows: where it began, where it was seen last, and whether it has
+// travelled far enough to be a drag (which then lasts until the next touch begins).
+struct Gesture {
+  gd::Vec2 start;
+  gd::Vec2 last;
+  bool dragging = false;
+
+  void begin(gd::Vec2 p) {
+    start = last = p;
+    dragging = false;
+  }
+};
 
 // More than `limit` points from the start, edges excluded: exactly `limit` is still a tap.
 inline bool isDrag(gd::Vec2 start, gd::Vec2 now, float limit = kDragLimit) {

@@ -11,14 +11,21 @@
 
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
-#include "scenes/front/PreMenu.h"
 
 namespace gumdrop {
+namespace {
+
+SceneLayer::SceneFactory titleScene = nullptr;
+
+}  // namespace
+
+void SceneLayer::setTitleScene(SceneFactory title) { titleScene = title; }
 
 void SceneLayer::keyBackClicked() {
+  if (!titleScene) return;
   gd::Director& director = gd::director();
   while (director.sceneStack().size() > 1) director.popScene();
-  director.replaceScene(PreMenu::scene());
+  director.replaceScene(titleScene());
 }
 
 bool SceneLayer::initWithBackground() {

@@ -30,6 +30,11 @@ class SceneLayer : public gd::Layer {
   // over a fill scene takes that scene with it).
   void keyBackClicked() override;
 
+  // The title screen's factory, which the app installs at start-up: the skeleton knows no
+  // screen of its own. Until one is installed, Back does nothing.
+  using SceneFactory = gd::Ref<gd::Scene> (*)();
+  static void setTitleScene(SceneFactory title);
+
  protected:
   // Initialises the layer part, then sets up the background and innerLayer; false when the
   // layer part fails.

@@ -10,28 +10,6 @@
 namespace gumdrop {
 namespace {
 
-TEST(StickRowTest, AReleaseChoosesTheStickWhoseRowItIsIn) {
-  struct Case {
-    float y;
-    int stick;  // 0: none
-  };
-  // Rows are 80 points high around each stick, 40 points apart; the edges belong to the gap.
-  const Case cases[] = {
-      {884, 1},    {923.9f, 1}, {924, 0},    {844.1f, 1},    {844, 0},   {804, 0},
-      {803.9f, 2}, {764, 2},    {-3436, 37}, {-3475.9f, 37}, {-3476, 0}, {1000, 0},
-  };
-  for (const Case& c : cases) {
-    int hit = 0;
-    for (int i = 1; i <= LayerStick::kSticks; ++i) {
-      if (LayerStick::inRow(c.y, LayerStick::stickY(i))) {
-        EXPECT_EQ(hit, 0) << "two rows at y " << c.y;
-        hit = i;
-      }
-    }
-    EXPECT_EQ(hit, c.stick) << "at y " << c.y;
-  }
-}
-
 struct QuietPlatform : gd::Platform {
   void log(std::string_view) override {}
   void openURL(const std::string&) override {}
@@ -84,6 +62,31 @@ class FinishTest : public ::testing::Test {
   gd::RecordingAudio audio;
   gd::SettingsStore settings;
 };
+
+// The stick list as the screen builds it: a point chooses the stick whose row it lies in, at
+// any x; the rows are 80 points high around each stick, 40 apart, and the edges belong to the
+// gap.
+TEST_F(FinishTest, APointChoosesTheStickWhoseRowItIsIn) {
+  chooser::Gesture gesture;
+  gd::Ref<Picker> list = Picker::create(LayerStick::sticks(), gesture);
+  ASSERT_EQ(list->items().size(), 37u);
+  const struct {
+    float x, y;
+    int stick;  // 0: none
+  } cases[] = {
+      {140, 884, 1},    {140, 923.9f, 1}, {140, 924, 0},    {-500, 844.1f, 1}, {140, 844, 0},
+      {140, 804, 0},    {900, 803.9f, 2}, {140, 764, 2},    {140, -3436, 37},  {140, -3475.9f, 37},
+      {140, -3476, 0},  {140, 1000, 0},
+  };
+  for (const auto& c : cases) {
+    gd::Sprite* hit = list->itemAt({c.x, c.y});
+    EXPECT_EQ(hit ? hit->tag() : 0, c.stick) << "at " << c.x << ", " << c.y;
+  }
+  // Scrolled by 3500, sticks 30 to 37 stand in the design area.
+  list->setPosition(0, 3500);
+  EXPECT_EQ(list->itemAt({140, 904})->tag(), 30);
+  EXPECT_EQ(list->itemAt({140, 64})->tag(), 37);
+}
 
 // Back at any finishing screen lets the filled mold go: however many games end there, the
 // objects and the picture memory are what one game left behind.

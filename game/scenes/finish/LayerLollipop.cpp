@@ -14,8 +14,8 @@
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
 #include "scenes/finish/LayerEat.h"
-#include "scenes/finish/LayerPopout.h"
 #include "scenes/finish/PictureFrame.h"
+#include "scenes/finish/Squash.h"
 #include "scenes/finish/ToppingChooser.h"
 
 namespace gumdrop {
@@ -41,7 +41,6 @@ constexpr float kDispenserStart = 450, kDispenserDrop = 400, kDispenserTime = 0.
 // A tap places the selected topping above this line; released below the lower or above the
 // upper trash line a topping is thrown away.
 constexpr float kPlaceAbove = 40, kTrashBelow = 120, kTrashAbove = 744;
-constexpr float kTapDistance = 24;
 constexpr gd::Vec2 kTrashHintAt{320, 260};
 constexpr float kTrashHintTime = 4;
 
@@ -86,7 +85,6 @@ void LayerLollipop::setupLayer(gd::RenderTexture* moldTexture) {
   heldTopping = nullptr;
   scrollHint = nullptr;
   appliedToppings.clear();
-  items.clear();
 
   addInnerLayer();
   addBackground();
@@ -150,7 +148,7 @@ void LayerLollipop::setupLayer(gd::RenderTexture* moldTexture) {
   innerLayer->addChild(stick, 0);
   stickSprite = stick.get();
 
-  candySprite->runAction(gd::Sequence::create({gd::DelayTime::create(kDropTime), LayerPopout::squash()}));
+  candySprite->runAction(gd::Sequence::create({gd::DelayTime::create(kDropTime), squash()}));
 
   gd::Ref<gd::Sprite> trash = gd::Sprite::createWithSpriteFrameName("trash.png");
   trash->setName("trashCan");
@@ -164,7 +162,6 @@ void LayerLollipop::setupLayer(gd::RenderTexture* moldTexture) {
     falling->runAction(gd::EaseOut::create(gd::MoveBy::create(kDropTime, {0, -kDropHeight}), kDropRate));
   }
 
-  schedule(&LayerLollipop::updateStuff);
   gd::audio().playEffect("lollipopmade.mp3");
   helpShown = gd::settings().getBool(keys::helpGarbage);
 }
@@ -173,6 +170,7 @@ void LayerLollipop::onEnter() {
   SceneLayer::onEnter();
   setBackKeyEnabled(true);
   if (candySprite) candySprite->setOpacity(kCandyOpacity);
+  setOneTouchAtATime(true);
   setTouchEnabled(true);
 }
 
@@ -183,10 +181,8 @@ void LayerLollipop::onExit() {
 }
 
 void LayerLollipop::cleanup() {
-  selectedItem = nullptr;
   heldTopping = nullptr;
   appliedToppings.clear();
-  items.clear();
   SceneLayer::cleanup();
 }
 
@@ -219,40 +215,21 @@ void LayerLollipop::openChooser(int n) {
   mask->setRect(toppings::clipBox(panel->boundingBox(), innerLayer->position(), innerLayer->scale()));
   innerLayer->addChild(mask, 255);
   mask->addChild(panel);
-  gd::Ref<gd::Layer> scroll = gd::Layer::create();
-  scroll->setName("scrollLayer");
-  mask->addChild(scroll);
+  gd::Ref<Picker> list = Picker::create(toppings::list(n, k), gesture);
+  list->setName("scrollLayer");
+  // The driver reads the list's scroll limit from its tag.
+  list->setTag(int(toppings::dispenser(n).scrollLimit));
+  mask->addChild(list);
   chooser = mask.get();
-  scrollLayer = scroll.get();
+  scrollLayer = list.get();
+  scrollLayer->onChoose([this](gd::Sprite* item, gd::Vec2) { chooseItem(item->tag()); });
   openDispenser = n;
-
-  const toppings::Dispenser& d = toppings::dispenser(n);
-  scrollLayer->setTag(int(d.scrollLimit));
-  chooser::Grid grid{toppings::firstCell(d, k), d.dx, d.dy, d.columns};
-  for (int j = 1; j <= d.itemCount; ++j) {
-    gd::Ref<gd::Sprite> item =
-        gd::Sprite::createWithSpriteFrameName(Utilities::append(d.itemPrefix, j, ".png"));
-    item->setPosition(chooser::cell(grid, j - 1));
-    scrollLayer->addChild(item, 0, j);
-    items.push_back(item);
-  }
 
   gd::Ref<gd::Sprite> hint = gd::Sprite::createWithSpriteFrameName("g-scroll.png");
   hint->setName("scrollHint");
   hint->setPosition(320, -k + 370);
   innerLayer->addChild(hint, 255);
   scrollHint = hint.get();
-}
-
-void LayerLollipop::scrollChooser(gd::Vec2 p) {
-  if (chooser::isDrag(touchStart, p, toppings::kChooseDistance)) {
-    dragging = true;
-    selectedItem = nullptr;
-  }
-  chooser::ScrollRange range{0, float(scrollLayer->tag())};
-  scrollLayer->setPosition(
-      scrollLayer->position().x,
-      chooser::scrolled(scrollLayer->position().y, lastTouch.y, p.y, range, toppings::kScrollFactor));
 }
 
 void LayerLollipop::chooseItem(int item) {
@@ -263,11 +240,6 @@ void LayerLollipop::chooseItem(int item) {
   toppingDispenser = openDispenser;
 }
 
-void LayerLollipop::updateStuff(float) {
-  for (const gd::Ref<gd::Sprite>& item : items)
-    item->setScale(chooser::pulsed(item->scale(), item.get() == selectedItem, toppings::kItemPulse));
-}
-
 void LayerLollipop::removeScrollHint() {
   if (!scrollHint) return;
   scrollHint->removeFromParent();
@@ -275,52 +247,43 @@ void LayerLollipop::removeScrollHint() {
 }
 
 void LayerLollipop::removeChoseLayer() {
-  items.clear();
-  selectedItem = nullptr;
   if (chooser) chooser->removeFromParent(true);
   chooser = nullptr;
   scrollLayer = nullptr;
 }
 
 bool LayerLollipop::touchBegan(gd::Touch* touch) {
-  if (tracking) return false;
-  tracking = true;
-
   gd::Vec2 p = touchPoint(touch);
-  dragging = false;
-  touchStart = lastTouch = p;
-  if (chooser) {
-    gd::Vec2 q = p - scrollLayer->position();
-    for (const gd::Ref<gd::Sprite>& item : items)
-      if (item->boundingBox().containsPoint(q)) selectedItem = item.get();
-  }
-  if (!chooser && !heldTopping) {
-    for (const gd::Ref<gd::Sprite>& topping : appliedToppings)
-      if (topping->boundingBox().containsPoint(p)) heldTopping = topping.get();
+  if (scrollLayer) {
+    scrollLayer->press(p);
+  } else {
+    gesture.begin(p);
+    if (!heldTopping) {
+      for (const gd::Ref<gd::Sprite>& topping : appliedToppings)
+        if (topping->boundingBox().containsPoint(p)) heldTopping = topping.get();
+    }
   }
   return true;
 }
 
 void LayerLollipop::touchMoved(gd::Touch* touch) {
   gd::Vec2 p = touchPoint(touch);
-  if (chooser::isDrag(touchStart, p, kTapDistance)) dragging = true;
+  if (chooser::isDrag(gesture.start, p, toppings::kTapDistance)) gesture.dragging = true;
   removeScrollHint();
-  if (chooser) {
-    scrollChooser(p);
+  if (scrollLayer) {
+    scrollLayer->drag(p);
   } else if (heldTopping) {
     heldTopping->setPosition(p);
   }
   if (heldTopping) trashCan->setVisible(true);
-  lastTouch = p;
+  gesture.last = p;
 }
 
 void LayerLollipop::touchEnded(gd::Touch* touch) {
-  tracking = false;
   gd::Vec2 p = touchPoint(touch);
   trashCan->setVisible(false);
-  selectedItem = nullptr;
 
-  if (!chooser && !dragging && !selectedTopping.empty() && p.y > kPlaceAbove) placeTopping(p);
+  if (!chooser && !gesture.dragging && !selectedTopping.empty() && p.y > kPlaceAbove) placeTopping(p);
   if (heldTopping && (p.y < kTrashBelow || p.y > kTrashAbove)) {
     gd::Ref<gd::Sprite> gone(heldTopping);
     appliedToppings.erase(std::remove(appliedToppings.begin(), appliedToppings.end(), gone),
@@ -330,25 +293,17 @@ void LayerLollipop::touchEnded(gd::Touch* touch) {
   }
   heldTopping = nullptr;
 
-  if (chooser) {
+  if (scrollLayer) {
     removeScrollHint();
-    if (!dragging) {
-      gd::Vec2 q = p - scrollLayer->position();
-      for (const gd::Ref<gd::Sprite>& item : items) {
-        if (!item->boundingBox().containsPoint(q)) continue;
-        chooseItem(item->tag());
-        break;
-      }
-    }
+    scrollLayer->lift(p);
   }
 }
 
 void LayerLollipop::touchCancelled(gd::Touch*) { dropTouch(); }
 
 void LayerLollipop::dropTouch() {
-  tracking = false;
   heldTopping = nullptr;
-  selectedItem = nullptr;
+  if (scrollLayer) scrollLayer->letGo();
   if (trashCan) trashCan->setVisible(false);
 }
 
@@ -384,7 +339,7 @@ void LayerLollipop::btnTappedRestart(gd::Node*) {
   gd::audio().playEffect("button.mp3");
   for (const gd::Ref<gd::Sprite>& topping : appliedToppings) topping->removeFromParent(true);
   appliedToppings.clear();
-  // A second finger may be dragging one of them.
+  // The finger on the screen may be dragging one of them.
   heldTopping = nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/MaskLayer.h"
+#include "common/Picker.h"
 #include "common/SceneLayer.h"
 
 namespace gumdrop {
@@ -55,12 +56,8 @@ class LayerLollipop : public SceneLayer {
   void btnTappedDone(gd::Node* sender);
   void removeHelp(gd::Node* hint);
 
-  // The per-frame pulse of the held item.
-  void updateStuff(float elapsed);
-
  private:
   void openChooser(int n);
-  void scrollChooser(gd::Vec2 p);
   void chooseItem(int item);
   void removeScrollHint();
   void placeTopping(gd::Vec2 p);
@@ -73,22 +70,16 @@ class LayerLollipop : public SceneLayer {
   gd::Sprite* trashCan = nullptr;
   MenuItemSpriteScale* doneItem = nullptr;
   MaskLayer* chooser = nullptr;
-  gd::Layer* scrollLayer = nullptr;
-  std::vector<gd::Ref<gd::Sprite>> items;
-  gd::Sprite* selectedItem = nullptr;
+  Picker* scrollLayer = nullptr;  // the open chooser's list
   gd::Sprite* scrollHint = nullptr;
   int openDispenser = 0;
   int toppingDispenser = 0;
   std::string selectedTopping;
   std::vector<gd::Ref<gd::Sprite>> appliedToppings;
   gd::Sprite* heldTopping = nullptr;
-  bool dragging = false;
-  gd::Vec2 touchStart;
-  gd::Vec2 lastTouch;
+  // The touch being followed, one at a time; the open list applies its own rules to it too.
+  chooser::Gesture gesture;
   bool helpShown = false;
-
-  // A finger is being followed; others are ignored until it lifts.
-  bool tracking = false;
 };
 
 }  // namespace gumdrop

@@ -7,6 +7,7 @@
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
 #include "scenes/finish/LayerLollipop.h"
+#include "scenes/finish/Squash.h"
 
 namespace gumdrop {
 namespace {
@@ -34,22 +35,6 @@ gd::Ref<gd::Sprite> standingPicture(gd::RenderTexture* picture) {
 }
 
 }  // namespace
-
-gd::Ref<gd::FiniteTimeAction> LayerPopout::squash() {
-  struct Pair {
-    float inX, inY, outX, outY;
-  };
-  constexpr Pair kPairs[] = {
-      {1.08f, 0.92f, 0.92f, 1.08f}, {1.05f, 0.95f, 0.95f, 1.05f}, {1.02f, 0.98f, 1, 1}};
-  constexpr float kStep = 0.3f, kRate = 2;
-  std::vector<gd::Ref<gd::FiniteTimeAction>> pairs;
-  for (const Pair& p : kPairs) {
-    pairs.push_back(
-        gd::Sequence::create({gd::EaseIn::create(gd::ScaleTo::create(kStep, p.inX, p.inY), kRate),
-                              gd::EaseOut::create(gd::ScaleTo::create(kStep, p.outX, p.outY), kRate)}));
-  }
-  return gd::Sequence::create(std::move(pairs));
-}
 
 gd::Ref<gd::Scene> LayerPopout::sceneWithTexture(gd::Ref<gd::RenderTexture> moldTexture) {
   gd::Ref<gd::Scene> scene = gd::Scene::create();

@@ -3,7 +3,6 @@
 // goes on to decorating. Nothing reacts to touches and nothing is heard.
 #pragma once
 
-#include <gd/action/Action.h>
 #include <gd/scene/RenderTexture.h>
 #include <gd/scene/Sprite.h>
 
@@ -22,9 +21,6 @@ class LayerPopout : public SceneLayer {
 
   void prepareLayer();
   void changeScene(float elapsed);
-
-  // Three eased squash-and-stretch pairs, 1.8 seconds, ending at scale 1; a new one each call.
-  static gd::Ref<gd::FiniteTimeAction> squash();
 
  private:
   // Carried on to decorating; let go when the screen is left, by Back too.

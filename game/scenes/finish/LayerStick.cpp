@@ -5,7 +5,6 @@
 #include <gd/runtime/Director.h>
 #include <gd/runtime/Touch.h>
 
-#include "common/ChooserRules.h"
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
 #include "scenes/finish/LayerTimer.h"
@@ -16,9 +15,22 @@ namespace {
 constexpr float kRowX = 140, kChosenX = 240;
 constexpr float kSlideOut = 0.2f;
 constexpr float kNextX = 560, kParkedX = 8000;
-constexpr chooser::ScrollRange kScroll{0, LayerStick::kScrollLimit};
 
 }  // namespace
+
+const PickerTable& LayerStick::sticks() {
+  static const PickerTable table = {
+      .numbers = PickerTable::upTo(37),
+      .framePrefix = "st",
+      .frameSuffix = ".png",
+      .grid = {.first = {kRowX, 884}, .columnStep = 0, .rowStep = 120, .columns = 1},
+      .itemRotation = -90,
+      .hitArea = PickerTable::HitArea::Row,
+      .rowHalfHeight = 40,
+      .scroll = chooser::ScrollRange{0, 3500},
+  };
+  return table;
+}
 
 gd::Ref<gd::RenderTexture> LayerStick::copyOfMold(gd::RenderTexture& source) {
   gd::Ref<gd::RenderTexture> copy = gd::RenderTexture::create(1024, 1024);
@@ -45,18 +57,11 @@ gd::Ref<gd::Scene> LayerStick::sceneWithTexture(gd::Ref<gd::RenderTexture> fillT
 bool LayerStick::init() {
   if (!initWithBackground()) return false;
 
-  gd::Ref<gd::Layer> scroll = gd::Layer::create();
-  scroll->setName("scrollLayer");
-  innerLayer->addChild(scroll, 0);
-  scrollLayer = scroll.get();
-
-  for (int i = 1; i <= kSticks; ++i) {
-    gd::Ref<gd::Sprite> stick = gd::Sprite::createWithSpriteFrameName(Utilities::append("st", i, ".png"));
-    stick->setPosition(kRowX, stickY(i));
-    stick->setRotation(-90);
-    scrollLayer->addChild(stick, 0, i);
-    sticks.push_back(stick);
-  }
+  gd::Ref<Picker> list = Picker::create(sticks(), gesture);
+  list->setName("scrollLayer");
+  innerLayer->addChild(list, 0);
+  scrollLayer = list.get();
+  scrollLayer->onChoose([this](gd::Sprite* stick, gd::Vec2 p) { choose(stick, p); });
 
   MenuItemSpriteScale* next = addNextArrow(gd::menuHandler(this, &LayerStick::btnTappedNext), kParkedX);
   next->setName("nextItem");
@@ -70,6 +75,7 @@ bool LayerStick::init() {
   innerLayer->addChild(hint, 255);
   scrollHint = hint.get();
 
+  setOneTouchAtATime(true);
   setTouchEnabled(true);
   return true;
 }
@@ -81,52 +87,34 @@ std::vector<gd::Node*> LayerStick::heldNodes() const {
 
 void LayerStick::cleanup() {
   chosenStick = nullptr;
-  sticks.clear();
   moldTexture.reset();
   SceneLayer::cleanup();
 }
 
 bool LayerStick::touchBegan(gd::Touch* touch) {
-  if (finger_) return false;
-  finger_ = touch->id();
-  dragging = false;
-  touchStart = lastTouch = touchPoint(touch);
+  scrollLayer->press(touchPoint(touch));
   return true;
 }
 
-void LayerStick::touchMoved(gd::Touch* touch) {
-  if (finger_ != touch->id()) return;
-  gd::Vec2 p = touchPoint(touch);
-  if (chooser::isDrag(touchStart, p)) dragging = true;
-  gd::Vec2 at = scrollLayer->position();
-  scrollLayer->setPosition(at.x, chooser::scrolled(at.y, lastTouch.y, p.y, kScroll));
-  lastTouch = p;
-}
-
-void LayerStick::touchCancelled(gd::Touch* touch) {
-  if (finger_ == touch->id()) finger_.reset();
-}
+void LayerStick::touchMoved(gd::Touch* touch) { scrollLayer->drag(touchPoint(touch)); }
 
 void LayerStick::touchEnded(gd::Touch* touch) {
-  if (finger_ != touch->id()) return;
-  finger_.reset();
-  if (dragging) return;
-  gd::Vec2 p = touchPoint(touch);
-  float y = p.y - scrollLayer->position().y;
-  for (const gd::Ref<gd::Sprite>& stick : sticks) {
-    if (!inRow(y, stick->position().y)) continue;
-    addStarBurst(p);
-    gd::audio().playEffect("button.mp3");
-    nextItem->setPosition(kNextX, nextItem->position().y);
-    chosenStick = stick.get();
-    stickChosen = true;
-  }
-  if (!stickChosen) return;
-  for (const gd::Ref<gd::Sprite>& stick : sticks) {
+  scrollLayer->lift(touchPoint(touch));
+  // Any tap, on a stick or between two, slides the chosen one out again.
+  if (gesture.dragging || !stickChosen) return;
+  for (const gd::Ref<gd::Sprite>& stick : scrollLayer->items()) {
     stick->stopAllActions();
     stick->setPosition(kRowX, stick->position().y);
   }
   chosenStick->runAction(gd::MoveTo::create(kSlideOut, {kChosenX, chosenStick->position().y}));
+}
+
+void LayerStick::choose(gd::Sprite* stick, gd::Vec2 touchPoint) {
+  addStarBurst(touchPoint);
+  gd::audio().playEffect("button.mp3");
+  nextItem->setPosition(kNextX, nextItem->position().y);
+  chosenStick = stick;
+  stickChosen = true;
 }
 
 void LayerStick::btnTappedNext(gd::Node*) {

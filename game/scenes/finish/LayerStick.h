@@ -1,16 +1,15 @@
 // The stick choice, the first finishing step after either fill: 37 sticks lie across the screen
-// in a list that scrolls with the finger, by the choosers' drag and scroll rules
-// (common/ChooserRules.h) with a limit of its own. A tap anywhere across a stick's row chooses it, the
-// stick slides out of the row and the Next arrow comes in; Next stores the stick's number as
-// stick and carries the filled mold on to the setting timer.
+// in a Picker list that scrolls with the finger. A tap anywhere across a stick's row chooses it,
+// the stick slides out of the row and the Next arrow comes in; Next stores the stick's number
+// as stick and carries the filled mold on to the setting timer.
 #pragma once
 
 #include <gd/scene/RenderTexture.h>
 #include <gd/scene/Sprite.h>
 
-#include <optional>
 #include <vector>
 
+#include "common/Picker.h"
 #include "common/SceneLayer.h"
 
 namespace gumdrop {
@@ -25,13 +24,10 @@ class LayerStick : public SceneLayer {
   // in a frame, at the source's position and scale.
   static gd::Ref<gd::RenderTexture> copyOfMold(gd::RenderTexture& source);
 
-  static constexpr int kSticks = 37;
-  static constexpr float kScrollLimit = 3500;
-  // Stick i (1 to 37) lies at this height in scrollLayer.
-  static float stickY(int i) { return 884 - 120.0f * (i - 1); }
-  // A release at height y in scrollLayer chooses the stick lying at stickY: the rows are 80
-  // points high, so a release in the 40 points between two rows chooses nothing.
-  static bool inRow(float y, float stickY) { return y > stickY - 40 && y < stickY + 40; }
+  // The list: sticks 1 to 37 from y 884 down, 120 apart, each taking the touches of a row 80
+  // points high across the screen, so that a release in the 40 points between two rows
+  // chooses nothing.
+  static const PickerTable& sticks();
 
   bool init() override;
   void cleanup() override;
@@ -41,22 +37,18 @@ class LayerStick : public SceneLayer {
   bool touchBegan(gd::Touch* touch) override;
   void touchMoved(gd::Touch* touch) override;
   void touchEnded(gd::Touch* touch) override;
-  void touchCancelled(gd::Touch* touch) override;
 
   void btnTappedNext(gd::Node* sender);
 
  private:
-  gd::Layer* scrollLayer = nullptr;
-  std::vector<gd::Ref<gd::Sprite>> sticks;
-  gd::Vec2 touchStart;
-  gd::Vec2 lastTouch;
-  bool dragging = false;
+  void choose(gd::Sprite* stick, gd::Vec2 touchPoint);
+
+  Picker* scrollLayer = nullptr;
+  chooser::Gesture gesture;
   gd::Sprite* scrollHint = nullptr;
   gd::MenuItem* nextItem = nullptr;
   gd::Sprite* chosenStick = nullptr;
   bool stickChosen = false;
-  // The first finger on the list, followed until it lifts; others are not claimed.
-  std::optional<int> finger_;
   // The filled mold, carried on to the timer; let go when the screen is left, by Back too.
   gd::Ref<gd::RenderTexture> moldTexture;
 };

@@ -20,6 +20,20 @@ const Dispenser& dispenser(int n) { return kDispensers[n - 1]; }
 
 gd::Vec2 firstCell(const Dispenser& d, float k) { return {d.firstCell.x, d.firstCell.y - kFirstRowDrop * k}; }
 
+PickerTable list(int n, float k) {
+  const Dispenser& d = dispenser(n);
+  return {
+      .numbers = PickerTable::upTo(d.itemCount),
+      .framePrefix = d.itemPrefix,
+      .frameSuffix = ".png",
+      .grid = {firstCell(d, k), d.dx, d.dy, d.columns},
+      .dragLimit = kChooseDistance,
+      .scroll = chooser::ScrollRange{0, d.scrollLimit},
+      .scrollFactor = kScrollFactor,
+      .pulse = kItemPulse,
+  };
+}
+
 std::string placedFrame(int n, int item) {
   return Utilities::append(dispenser(n).placedPrefix, item, ".png");
 }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/ChooserRules.h"
+#include "common/Picker.h"
 
 namespace gumdrop::toppings {
 
@@ -26,6 +26,8 @@ const Dispenser& dispenser(int n);
 
 // The first cell of dispenser n's grid for the window edge offset k.
 gd::Vec2 firstCell(const Dispenser& d, float k);
+// Dispenser n's list for the window edge offset k.
+PickerTable list(int n, float k);
 // The frame a chosen item places: dispenser 3, item 7 -> "tf7.png".
 std::string placedFrame(int dispenser, int item);
 
@@ -40,5 +42,8 @@ inline constexpr float kScrollFactor = 1.3f;
 inline constexpr float kChooseDistance = 10;
 // The held item grows to 1.1.
 inline constexpr chooser::Pulse kItemPulse{1.0f, 1.1f, 0.03f};
+// Without a list open, a touch that travels further than this is a drag, not a tap that
+// places a topping.
+inline constexpr float kTapDistance = 24;
 
 }  // namespace gumdrop::toppings

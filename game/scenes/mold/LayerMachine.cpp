@@ -8,7 +8,6 @@
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
 #include "scenes/finish/LayerStick.h"
-#include "scenes/prepare/LayerFlavorMachine.h"
 
 namespace gumdrop {
 namespace {
@@ -164,6 +163,44 @@ void LayerMachine::checkForJuice(float) {
     return;
   }
   fill.eraseUnderLine();
+}
+
+// The machine's flavor chooser.
+
+namespace {
+
+const ChooserTable kMachineFlavors = {
+    .items = {.numbers = PickerTable::upTo(18),
+              .framePrefix = "f",
+              .frameSuffix = ".png",
+              .grid = {.first = {145, 740}, .columnStep = 350, .rowStep = 220},
+              .scroll = chooser::ScrollRange{0, 1160},
+              .pulse = chooser::Pulse{}},
+    .gridLoweredByBanner = true,
+    .caption = "Choose your flavor. Scroll for more!",
+    .captionPlace = ChooserTable::Caption::InList,
+    .captionListY = 900,
+    .burst = ChooserTable::Burst::OnTouch,
+    .scrollHintFrame = "g-scroll.png",
+    .settingsKey = keys::flavor,
+    .logPrefix = "Chosen flavor : ",
+};
+
+}  // namespace
+
+gd::Ref<gd::Scene> LayerFlavorMachine::scene() { return sceneWith<LayerFlavorMachine>(); }
+
+LayerFlavorMachine::LayerFlavorMachine() : ChooserLayer(kMachineFlavors) {}
+
+void LayerFlavorMachine::nextStep() {
+  gd::Director& director = gd::director();
+  // Started on its own (the driver's `start`), there is no machine beneath to return to, and
+  // popping the only scene would end the game.
+  if (director.sceneStack().size() > 1) {
+    director.popScene();
+  } else {
+    director.replaceScene(LayerMachine::scene());
+  }
 }
 
 }  // namespace gumdrop

@@ -4,6 +4,10 @@
 // flavor chooser over this scene; back here the machine and the juice take the new colour while
 // the part filled so far keeps the old one, so the candy grows in coloured bands. A full mold
 // goes to the stick choice.
+//
+// Beside it, LayerFlavorMachine: the machine's flavor chooser, which its flavor button pushes
+// over it: eighteen flavor badges in a list that scrolls with the finger, the caption scrolling
+// with them. A tap stores the flavor and pops back to the machine, which takes the new colour.
 #pragma once
 
 #include <gd/scene/Menu.h>
@@ -11,6 +15,7 @@
 #include <gd/scene/ParticleSystem.h>
 #include <gd/scene/Sprite.h>
 
+#include "common/ChooserLayer.h"
 #include "common/MaskLayer.h"
 #include "common/MaskSprite.h"
 #include "common/SceneLayer.h"
@@ -48,6 +53,18 @@ class LayerMachine : public SceneLayer {
   gd::ParticleSystem* juiceStream = nullptr;
   CoverFill fill;
   float moldTop = 0;
+};
+
+class LayerFlavorMachine : public ChooserLayer {
+ public:
+  GD_CLASS_NAME(LayerFlavorMachine)
+  GD_CREATE_FUNC(LayerFlavorMachine)
+  static gd::Ref<gd::Scene> scene();
+
+  LayerFlavorMachine();
+
+ protected:
+  void nextStep() override;
 };
 
 }  // namespace gumdrop

@@ -10,12 +10,13 @@ namespace gumdrop {
 namespace {
 
 const ChooserTable kFlavors = {
-    .numbers = {1, 3, 4, 5, 6, 7, 14, 19},
-    .framePrefix = "f",
-    .frameSuffix = ".png",
-    .grid = {.first = {200, 830}, .columnStep = 230, .rowStep = 230},
+    .items = {.numbers = {1, 3, 4, 5, 6, 7, 14, 19},
+              .framePrefix = "f",
+              .frameSuffix = ".png",
+              .grid = {.first = {200, 830}, .columnStep = 230, .rowStep = 230},
+              .zOrderByPlace = true,
+              .pulse = chooser::Pulse{}},
     .gridLoweredByBanner = true,
-    .zOrderByPlace = true,
     .caption = "Choose your flavor!",
     .burst = ChooserTable::Burst::OnChoice,
     .settingsKey = keys::flavor,
@@ -28,6 +29,6 @@ gd::Ref<gd::Scene> LayerFlavor::scene() { return sceneWith<LayerFlavor>(); }
 
 LayerFlavor::LayerFlavor() : ChooserLayer(kFlavors) {}
 
-void LayerFlavor::afterChoice(int) { gd::director().replaceScene(LayerSlice::scene()); }
+void LayerFlavor::nextStep() { gd::director().replaceScene(LayerSlice::scene()); }
 
 }  // namespace gumdrop

@@ -16,7 +16,7 @@ class LayerFlavor : public ChooserLayer {
   LayerFlavor();
 
  protected:
-  void afterChoice(int number) override;
+  void nextStep() override;
 };
 
 }  // namespace gumdrop

@@ -12,10 +12,11 @@ namespace gumdrop {
 namespace {
 
 const ChooserTable kMolds = {
-    .numbers = {1, 2, 3, 4, 5, 6},
-    .framePrefix = "g",
-    .frameSuffix = "-s.png",
-    .grid = {.first = {165, 770}, .columnStep = 310, .rowStep = 310},
+    .items = {.numbers = {1, 2, 3, 4, 5, 6},
+              .framePrefix = "g",
+              .frameSuffix = "-s.png",
+              .grid = {.first = {165, 770}, .columnStep = 310, .rowStep = 310},
+              .pulse = chooser::Pulse{}},
     .caption = "Choose your mold!",
     .burst = ChooserTable::Burst::OnTouch,
     .settingsKey = keys::shape,
@@ -28,7 +29,7 @@ gd::Ref<gd::Scene> LayerShape::scene() { return sceneWith<LayerShape>(); }
 
 LayerShape::LayerShape() : ChooserLayer(kMolds) {}
 
-void LayerShape::afterChoice(int) {
+void LayerShape::nextStep() {
   if (gd::settings().getInt(keys::gameType) == keys::pathInstant) {
     gd::log("going to layer machine");
     gd::director().replaceScene(LayerMachine::scene());

@@ -16,7 +16,7 @@ class LayerShape : public ChooserLayer {
   LayerShape();
 
  protected:
-  void afterChoice(int number) override;
+  void nextStep() override;
 };
 
 }  // namespace gumdrop

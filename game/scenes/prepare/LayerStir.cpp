@@ -1,5 +1,8 @@
 #include "scenes/prepare/LayerStir.h"
 
+#include <gd/runtime/Context.h>
+#include <gd/runtime/Director.h>
+
 #include "scenes/prepare/LayerFlavor.h"
 
 namespace gumdrop {
@@ -13,6 +16,6 @@ gd::Ref<gd::Scene> LayerStir::scene() { return sceneWith<LayerStir>(); }
 
 LayerStir::LayerStir() : StirLayer(kPlain) {}
 
-gd::Ref<gd::Scene> LayerStir::nextScene() { return LayerFlavor::scene(); }
+void LayerStir::nextStep() { gd::director().replaceScene(LayerFlavor::scene()); }
 
 }  // namespace gumdrop

@@ -14,7 +14,7 @@ class LayerStir : public StirLayer {
   LayerStir();
 
  protected:
-  gd::Ref<gd::Scene> nextScene() override;
+  void nextStep() override;
 };
 
 }  // namespace gumdrop

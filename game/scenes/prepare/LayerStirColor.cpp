@@ -1,5 +1,8 @@
 #include "scenes/prepare/LayerStirColor.h"
 
+#include <gd/runtime/Context.h>
+#include <gd/runtime/Director.h>
+
 #include "scenes/mold/LayerFill.h"
 
 namespace gumdrop {
@@ -13,6 +16,6 @@ gd::Ref<gd::Scene> LayerStirColor::scene() { return sceneWith<LayerStirColor>();
 
 LayerStirColor::LayerStirColor() : StirLayer(kColoured) {}
 
-gd::Ref<gd::Scene> LayerStirColor::nextScene() { return LayerFill::scene(); }
+void LayerStirColor::nextStep() { gd::director().replaceScene(LayerFill::scene()); }
 
 }  // namespace gumdrop

@@ -15,7 +15,7 @@ class LayerStirColor : public StirLayer {
   LayerStirColor();
 
  protected:
-  gd::Ref<gd::Scene> nextScene() override;
+  void nextStep() override;
 };
 
 }  // namespace gumdrop

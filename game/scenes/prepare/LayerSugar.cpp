@@ -31,6 +31,6 @@ bool LayerSugar::init() {
   return true;
 }
 
-void LayerSugar::switchScene() { gd::director().replaceScene(LayerWater::scene()); }
+void LayerSugar::nextStep() { gd::director().replaceScene(LayerWater::scene()); }
 
 }  // namespace gumdrop

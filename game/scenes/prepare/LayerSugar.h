@@ -14,7 +14,7 @@ class LayerSugar : public PourLayer {
 
   LayerSugar();
   bool init() override;
-  void switchScene() override;
+  void nextStep() override;
 };
 
 }  // namespace gumdrop

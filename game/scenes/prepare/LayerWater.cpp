@@ -27,6 +27,6 @@ gd::Ref<gd::Scene> LayerWater::scene() { return sceneWith<LayerWater>(); }
 
 LayerWater::LayerWater() : PourLayer(kWater) {}
 
-void LayerWater::switchScene() { gd::director().replaceScene(LayerStir::scene()); }
+void LayerWater::nextStep() { gd::director().replaceScene(LayerStir::scene()); }
 
 }  // namespace gumdrop

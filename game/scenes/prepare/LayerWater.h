@@ -13,7 +13,7 @@ class LayerWater : public PourLayer {
   static gd::Ref<gd::Scene> scene();
 
   LayerWater();
-  void switchScene() override;
+  void nextStep() override;
 };
 
 }  // namespace gumdrop

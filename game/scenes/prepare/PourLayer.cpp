@@ -12,6 +12,7 @@ constexpr float kPourBelow = 740;
 }  // namespace
 
 void PourLayer::onEnter() {
+  setOneTouchAtATime(true);
   setTouchEnabled(true);
   SceneLayer::onEnter();
   setUpBackground();
@@ -59,36 +60,26 @@ void PourLayer::onEnter() {
 void PourLayer::onExit() {
   if (stoveSound) gd::audio().stopEffect(stoveSound);
   stoveSound = 0;
-  finger_.reset();
   SceneLayer::onExit();
 }
 
 void PourLayer::playStoveSound() { stoveSound = gd::audio().playEffect("stove.mp3", true); }
 
 bool PourLayer::touchBegan(gd::Touch* touch) {
-  if (!cup->isVisible() || finger_) return false;
+  if (!cup->isVisible()) return false;
   gd::Vec2 p = touchPoint(touch);
   lastTouch = p;
-  if (p.distance(cup->position()) >= cup->contentSize().width / 2) return false;
-  finger_ = touch->id();
-  return true;
+  return p.distance(cup->position()) < cup->contentSize().width / 2;
 }
 
 void PourLayer::touchMoved(gd::Touch* touch) {
-  if (finger_ != touch->id()) return;
   gd::Vec2 p = touchPoint(touch);
   cup->setPosition(keptInWindow(cup->position() + (p - lastTouch)));
   lastTouch = p;
 }
 
-void PourLayer::touchEnded(gd::Touch* touch) {
-  if (finger_ != touch->id()) return;
-  finger_.reset();
+void PourLayer::touchEnded(gd::Touch*) {
   if (cup->position().y < kPourBelow) pour();
-}
-
-void PourLayer::touchCancelled(gd::Touch* touch) {
-  if (finger_ == touch->id()) finger_.reset();
 }
 
 void PourLayer::pour() {
@@ -97,7 +88,7 @@ void PourLayer::pour() {
   gelatin->setVisible(true);
   gelatin->runAction(gd::MoveTo::create(0.8f, gelatin->position() + gd::Vec2{0, table_.gelatinMove}));
   gd::audio().playEffect(table_.pourSound);
-  scheduleOnce(&PourLayer::switchScene, table_.nextDelay);
+  scheduleOnce(&PourLayer::nextStep, table_.nextDelay);
 }
 
 }  // namespace gumdrop

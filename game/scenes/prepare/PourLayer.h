@@ -13,8 +13,6 @@
 #include <gd/audio/AudioEngine.h>
 #include <gd/scene/Sprite.h>
 
-#include <optional>
-
 #include "common/SceneLayer.h"
 
 namespace gumdrop {
@@ -29,7 +27,7 @@ struct PourTable {
   bool sugarWater = false;
   const char* caption = "";
   const char* pourSound = "";
-  float nextDelay = 0;  // from pouring to switchScene
+  float nextDelay = 0;  // from pouring to nextStep
 };
 
 class PourLayer : public SceneLayer {
@@ -42,13 +40,13 @@ class PourLayer : public SceneLayer {
   bool touchBegan(gd::Touch* touch) override;
   void touchMoved(gd::Touch* touch) override;
   void touchEnded(gd::Touch* touch) override;
-  void touchCancelled(gd::Touch* touch) override;
 
   void playStoveSound();
-  // The step after pouring.
-  virtual void switchScene() = 0;
 
  protected:
+  // The step after pouring: the scene change.
+  virtual void nextStep() = 0;
+
   gd::Sprite* cup = nullptr;
   gd::Sprite* gelatin = nullptr;
   gd::Sprite* sugarWater = nullptr;
@@ -59,7 +57,6 @@ class PourLayer : public SceneLayer {
   void pour();
 
   const PourTable& table_;
-  std::optional<int> finger_;
 };
 
 }  // namespace gumdrop

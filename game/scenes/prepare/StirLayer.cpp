@@ -23,6 +23,7 @@ void StirLayer::onEnter() {
   stirCount = 0;
   nextShown = false;
   canStir = true;
+  setOneTouchAtATime(true);
   setTouchEnabled(true);
   setUpBackground();
 
@@ -55,24 +56,15 @@ void StirLayer::onEnter() {
   addCaption("Stir the mixture!", Banner::Subtract);
 }
 
-void StirLayer::onExit() {
-  finger_.reset();
-  SceneLayer::onExit();
-}
-
 bool StirLayer::touchBegan(gd::Touch* touch) {
-  if (finger_) return false;
   gd::Vec2 p = touchPoint(touch);
   lastTouch = p;
   gd::Size size = spoon->contentSize();
   gd::Vec2 centre = spoon->position() + gd::Vec2{size.width / 2, size.height / 2};
-  if (p.distance(centre) >= size.height / 2 + 35) return false;
-  finger_ = touch->id();
-  return true;
+  return p.distance(centre) < size.height / 2 + 35;
 }
 
 void StirLayer::touchMoved(gd::Touch* touch) {
-  if (finger_ != touch->id()) return;
   gd::Vec2 p = touchPoint(touch);
   if (liquidSwirl->position().distance(spoon->position()) < liquidSwirl->contentSize().width / 2) stirStep(p);
 
@@ -117,13 +109,9 @@ void StirLayer::stirStep(gd::Vec2 p) {
   }
 }
 
-void StirLayer::touchEnded(gd::Touch* touch) {
-  if (finger_ != touch->id()) return;
-  finger_.reset();
-  letGo();
-}
+void StirLayer::touchEnded(gd::Touch*) { letGo(); }
 
-void StirLayer::touchCancelled(gd::Touch* touch) { touchEnded(touch); }
+void StirLayer::touchCancelled(gd::Touch*) { letGo(); }
 
 void StirLayer::letGo() {
   if (settled) return;
@@ -137,7 +125,7 @@ void StirLayer::canStirAgain(float) { canStir = true; }
 
 void StirLayer::btnTappedNext(gd::Node*) {
   gd::audio().playEffect("button.mp3");
-  gd::director().replaceScene(nextScene());
+  nextStep();
 }
 
 }  // namespace gumdrop

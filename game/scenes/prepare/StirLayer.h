@@ -11,8 +11,6 @@
 
 #include <gd/scene/Sprite.h>
 
-#include <optional>
-
 #include "common/SceneLayer.h"
 
 namespace gumdrop {
@@ -27,7 +25,6 @@ class StirLayer : public SceneLayer {
   explicit StirLayer(const StirTable& table) : table_(table) {}
 
   void onEnter() override;
-  void onExit() override;
 
   bool touchBegan(gd::Touch* touch) override;
   void touchMoved(gd::Touch* touch) override;
@@ -35,11 +32,12 @@ class StirLayer : public SceneLayer {
   void touchCancelled(gd::Touch* touch) override;
 
   void canStirAgain(float elapsed);
-  // Plays "button.mp3" and replaces the scene with the next step.
+  // Plays "button.mp3" and moves on.
   void btnTappedNext(gd::Node* sender);
 
  protected:
-  virtual gd::Ref<gd::Scene> nextScene() = 0;
+  // The scene change after stirring.
+  virtual void nextStep() = 0;
 
   gd::Sprite* spoon = nullptr;
   gd::Sprite* liquidSwirl = nullptr;
@@ -60,7 +58,6 @@ class StirLayer : public SceneLayer {
   void letGo();
 
   const StirTable& table_;
-  std::optional<int> finger_;
 };
 
 }  // namespace gumdrop
