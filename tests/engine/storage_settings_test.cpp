@@ -38,7 +38,8 @@ TEST(Settings, DefaultsThenPersistAcrossRestart) {
   EXPECT_EQ(
       dir.read("deep/er/settings.txt"),
       "# gumdrop settings\nint max 2147483647\nint min -2147483648\nbool mute_music true\nint shape 4\n");
-  EXPECT_FALSE(std::filesystem::exists(dir / "deep/er/settings.txt.tmp"));
+  // The temporary file was renamed into place: the folder holds the settings file alone.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "deep/er"), {}), 1);
   EXPECT_TRUE(log.lines.empty());
 }
 
@@ -88,8 +89,9 @@ TEST(Settings, StringsBesideAnOlderFile) {
   EXPECT_EQ(s.getInt("language"), 0);
   EXPECT_FALSE(s.getBool("language"));
   ASSERT_TRUE(s.flush());
-  EXPECT_EQ(dir.read("s.txt"),
-            "# gumdrop settings\nint adHeight 0\nstring language \"fr\"\nbool mute_music true\nint shape 4\n");
+  EXPECT_EQ(
+      dir.read("s.txt"),
+      "# gumdrop settings\nint adHeight 0\nstring language \"fr\"\nbool mute_music true\nint shape 4\n");
 
   // Hand-written lines: blanks around the quoted text, any case of hex digit, CRLF.
   dir.write("s.txt", "string  a   \"x y\"  \r\nstring b \"\\x1B\\x7f\"\n");
@@ -147,16 +149,68 @@ TEST(Settings, UnknownKeysAndCommentsAreKept) {
   EXPECT_EQ(again.getInt("flavor"), 3);
 }
 
-TEST(Settings, StaleTemporaryFileFromACrashIsIgnored) {
-  ScratchDir dir;
-  dir.write("s.txt", "# gumdrop settings\nint stick 12\n");
-  dir.write("s.txt.tmp", "# gumdrop settings\nint stick 9\nint half");  // write interrupted
-  SettingsStore s(dir / "s.txt");
-  EXPECT_EQ(s.getInt("stick"), 12);
-  s.setInt("stick", 13);
-  ASSERT_TRUE(s.flush());
-  EXPECT_EQ(SettingsStore(dir / "s.txt").getInt("stick"), 13);
-  EXPECT_FALSE(std::filesystem::exists(dir / "s.txt.tmp"));
+// The temporary file is a new one of the writer's own: whatever stands under the names such files
+// take is never opened, followed or truncated, and only a stale file of a game that died in the
+// middle of a flush is cleared away.
+TEST(Settings, TemporaryFilesAreNeverOpenedInPlace) {
+  using std::filesystem::path;
+  struct Case {
+    const char* what;
+    const char* name;  // what stands in the folder beside s.txt
+    std::function<void(const path& at, const path& victim)> make;
+    bool removed;  // cleared away by the flush
+  };
+  auto regular = [](std::filesystem::file_time_type::duration age) {
+    return [age](const path& at, const path&) {
+      std::ofstream(at) << "# gumdrop settings\nint stick 9\nint half";
+      std::filesystem::last_write_time(at, std::filesystem::file_time_type::clock::now() - age);
+    };
+  };
+  const Case cases[] = {
+      {"a stale file from a crash", "s.txt.tmp", regular(std::chrono::hours(1)), true},
+      {"a stale file of this store's naming", "s.txt.1-00000000deadbeef.tmp", regular(std::chrono::hours(1)),
+       true},
+      {"another game's file, being written", "s.txt.1-00000000deadbeef.tmp", regular({}), false},
+      {"a link to another file of the user's", "s.txt.tmp",
+       [](const path& at, const path& victim) { std::filesystem::create_symlink(victim, at); }, false},
+      {"a dangling link", "s.txt.tmp",
+       [](const path& at, const path& victim) {
+         std::filesystem::remove(victim);
+         std::filesystem::create_symlink(victim, at);
+       },
+       false},
+      {"a FIFO", "s.txt.tmp", [](const path& at, const path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+       false},
+      {"a folder", "s.txt.tmp", [](const path& at, const path&) { std::filesystem::create_directory(at); },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    LogCapture log;
+    dir.write("s.txt", "# gumdrop settings\nint stick 12\n");
+    dir.write("victim.txt", "the user's own words\n");
+    bool victimExisted = true;
+    c.make(dir / c.name, dir / "victim.txt");
+    victimExisted = std::filesystem::exists(dir / "victim.txt");
+    SettingsStore s(dir / "s.txt");
+    EXPECT_EQ(s.getInt("stick"), 12);
+    s.setInt("stick", 13);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(SettingsStore(dir / "s.txt").getInt("stick"), 13);
+    EXPECT_TRUE(log.lines.empty());
+    if (victimExisted)
+      EXPECT_EQ(dir.read("victim.txt"), "the user's own words\n");
+    else
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "victim.txt")));
+    EXPECT_EQ(std::filesystem::symlink_status(dir / c.name).type() == std::filesystem::file_type::not_found,
+              c.removed);
+    // Nothing of the flush's own is left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "s.txt" || name == "victim.txt" || name == c.name) << name;
+    }
+  }
 }
 
 TEST(Settings, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
@@ -183,7 +237,8 @@ TEST(Settings, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
       {"hex escape past ASCII", "string language \"\\xc3\\xa9\"\n"},
       {"raw control in a string", "string language \"a\tb\"\n"},
       {"bad key of a string", "string l@ng \"de\"\n"},
-      {"string too long", "string language \"" + std::string(SettingsStore::kMaxStringSize + 1, 'a') + "\"\n"},
+      {"string too long",
+       "string language \"" + std::string(SettingsStore::kMaxStringSize + 1, 'a') + "\"\n"},
   };
   for (const auto& [what, text] : cases) {
     SCOPED_TRACE(what);

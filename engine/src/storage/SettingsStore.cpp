@@ -4,10 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -109,11 +115,21 @@ std::optional<std::string> unquote(std::string_view quoted) {
     }
     if (++i == body.size()) return std::nullopt;  // the closing quote was escaped
     switch (body[i]) {
-      case '\\': out += '\\'; break;
-      case '"': out += '"'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
+      case '\\':
+        out += '\\';
+        break;
+      case '"':
+        out += '"';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
       case 'x': {
         int high = i + 1 < body.size() ? hexDigit(body[i + 1]) : -1;
         int low = i + 2 < body.size() ? hexDigit(body[i + 2]) : -1;
@@ -135,11 +151,21 @@ std::string quote(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (isControl(c)) {
           out += "\\x";
@@ -240,11 +266,51 @@ bool writeAll(int fd, const std::string& text) {
   return true;
 }
 
+}  // namespace
+
+namespace detail {
+
+// The folder of the settings file, opened once per load or flush so that every name is looked up
+// in it: names stay short however long the folder's path is. Where the folder cannot be opened
+// (search permission only, say), whole paths are used instead.
+class Folder {
+ public:
+  explicit Folder(const std::filesystem::path& dir) {
+    fd_ = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+      fd_ = AT_FDCWD;
+      if (!dir.empty()) prefix_ = (dir / "").string();
+    }
+  }
+  ~Folder() {
+    if (fd_ != AT_FDCWD) ::close(fd_);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  int fd() const { return fd_; }
+  std::string at(const std::string& name) const { return prefix_ + name; }
+  // A rename is durable only once the folder's entries themselves reach the disk.
+  void sync() const {
+    if (fd_ != AT_FDCWD) ::fsync(fd_);
+  }
+
+ private:
+  int fd_;
+  std::string prefix_;
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::Folder;
+
 // Reads the settings file without ever blocking or growing without bound: whatever stands at
 // its place (a folder, a FIFO, a device, a link to an endless file) is refused unless it is a
 // regular file of at most kMaxFileSize bytes. False with an empty `error` when there is no file.
-bool readFile(const std::filesystem::path& file, std::string* text, std::string* error) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+bool readFile(const Folder& folder, const std::string& name, std::string* text, std::string* error) {
+  int fd = ::openat(folder.fd(), folder.at(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT && errno != ENOTDIR) *error = std::string("cannot open: ") + std::strerror(errno);
     return false;
@@ -281,6 +347,29 @@ bool readFile(const std::filesystem::path& file, std::string* text, std::string*
   return ok;
 }
 
+// A part of a temporary file's name no other writer uses: the process id, for whoever looks,
+// and random bits, since processes in different containers can share an id and a folder.
+std::string uniqueTag() {
+  static const uint64_t seed = [] {
+    uint64_t s = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+      std::random_device device;
+      s ^= (uint64_t(device()) << 32) ^ device();
+    } catch (...) {
+      // The clock alone: the exclusive create still keeps names apart.
+    }
+    return s;
+  }();
+  static std::atomic<uint64_t> counter{0};
+  uint64_t z = seed + 0x9e3779b97f4a7c15ull * ++counter;  // splitmix64
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  z ^= z >> 31;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(z));
+  return std::to_string(::getpid()) + "-" + hex;
+}
+
 }  // namespace
 
 bool SettingsStore::isValidKey(std::string_view key) { return validKey(key); }
@@ -292,10 +381,12 @@ bool SettingsStore::isValidString(std::string_view value) {
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void SettingsStore::load() {
+  Folder folder(file_.parent_path());
+  std::string name = file_.filename().string();
   std::string text, error;
-  if (!readFile(file_, &text, &error)) {
+  if (!readFile(folder, name, &text, &error)) {
     if (error.empty()) return;  // no file yet: the defaults
-    setAside(error);
+    setAside(folder, error);
     return;
   }
   std::map<std::string, Value> parsed;
@@ -303,25 +394,51 @@ void SettingsStore::load() {
     values_ = std::move(parsed);
     return;
   }
-  setAside(error);
+  setAside(folder, error);
 }
 
-void SettingsStore::setAside(const std::string& error) {
-  // Keep the damaged file for inspection under the first free name; never overwrite one.
-  std::error_code ec;
-  for (int n = 1;; ++n) {
-    std::filesystem::path aside = file_;
-    aside += ".damaged-" + std::to_string(n);
-    if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found) continue;
-    std::filesystem::rename(file_, aside, ec);
-    if (ec)
-      log("settings: %s is damaged (%s) and could not be set aside: %s", file_.c_str(), error.c_str(),
-          ec.message().c_str());
-    else
-      log("settings: %s is damaged (%s); moved to %s, starting from defaults", file_.c_str(), error.c_str(),
-          aside.c_str());
-    break;
+void SettingsStore::setAside(const detail::Folder& folder, const std::string& error) {
+  // Kept for inspection under the first free name, never over another. Each look is bounded,
+  // and anything but a name that is taken (a folder without search permission, a name too
+  // long for the system) ends the search: the store then starts from the defaults in place.
+  const char* state = error.starts_with("cannot ") ? "cannot be read" : "is damaged";
+  std::string name = file_.filename().string();
+  for (int n = 1; n <= kMaxSetAside; ++n) {
+    std::string aside = name + ".damaged-" + std::to_string(n);
+    struct stat st {};
+    if (::fstatat(folder.fd(), folder.at(aside).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+    int err = errno;
+    if (err == ENOENT &&
+        ::renameat(folder.fd(), folder.at(name).c_str(), folder.fd(), folder.at(aside).c_str()) == 0) {
+      log("settings: %s %s (%s); moved to %s, starting from defaults", file_.c_str(), state, error.c_str(),
+          (file_.parent_path() / aside).c_str());
+      return;
+    }
+    if (err == ENOENT) err = errno;
+    fail(err, "settings: %s %s (%s) and could not be set aside: %s; starting from defaults", file_.c_str(),
+         state, error.c_str(), std::strerror(err));
+    return;
   }
+  fail(EEXIST,
+       "settings: %s %s (%s) and could not be set aside: %s.damaged-1 to -%d are taken; starting from "
+       "defaults",
+       file_.c_str(), state, error.c_str(), name.c_str(), kMaxSetAside);
+}
+
+void SettingsStore::fail(int err, const char* format, ...) {
+  // One line for a cause, however many flushes then meet it (each `set` of a script flushes).
+  if (err != 0 && err == reportedErrno_) return;
+  reportedErrno_ = err;
+  va_list args, again;
+  va_start(args, format);
+  va_copy(again, args);
+  int size = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string line(size_t(std::max(size, 0)) + 1, '\0');
+  std::vsnprintf(line.data(), line.size(), format, again);
+  va_end(again);
+  line.pop_back();
+  log("%s", line.c_str());
 }
 
 bool SettingsStore::getBool(const std::string& key) const {
@@ -372,23 +489,41 @@ void SettingsStore::set(const std::string& key, Value value) {
 
 bool SettingsStore::flush() {
   if (file_.empty()) return true;
-  std::error_code ec;
-  if (!dirty_ && std::filesystem::exists(file_, ec)) return true;
-
   std::filesystem::path dir = file_.parent_path();
+  std::string name = file_.filename().string();
+  if (!dirty_) {
+    Folder folder(dir);
+    struct stat st {};
+    if (::fstatat(folder.fd(), folder.at(name).c_str(), &st, 0) == 0) return true;
+  }
+
+  std::error_code ec;
   if (!dir.empty()) {
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-      log("settings: cannot create %s: %s", dir.c_str(), ec.message().c_str());
+      fail(ec.value(), "settings: cannot create %s: %s", dir.c_str(), ec.message().c_str());
       return false;
     }
   }
-  std::filesystem::path tmp = file_;
-  tmp += ".tmp";
   std::string text = serialize(values_);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (text.size() > kMaxFileSize) {
+    fail(EFBIG, "settings: %s would be larger than %zu bytes; not written", file_.c_str(), kMaxFileSize);
+    return false;
+  }
+  Folder folder(dir);
+  // A name of this process's own, created afresh: a second game on the same folder never writes
+  // into this file, and whatever else stands in the folder (a link, a FIFO, a stale file) is
+  // never opened, followed or truncated.
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    tmp = name + "." + uniqueTag() + ".tmp";
+    fd = ::openat(folder.fd(), folder.at(tmp).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
-    log("settings: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
+    fail(errno, "settings: cannot write %s: %s", (dir / tmp).c_str(), std::strerror(errno));
     return false;
   }
   bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
@@ -397,24 +532,45 @@ bool SettingsStore::flush() {
     ok = false;
     savedErrno = errno;
   }
+  if (ok && ::renameat(folder.fd(), folder.at(tmp).c_str(), folder.fd(), folder.at(name).c_str()) != 0) {
+    fail(errno, "settings: cannot replace %s: %s", file_.c_str(), std::strerror(errno));
+    ::unlinkat(folder.fd(), folder.at(tmp).c_str(), 0);
+    return false;
+  }
   if (!ok) {
-    log("settings: cannot write %s: %s", tmp.c_str(), std::strerror(savedErrno));
-    ::unlink(tmp.c_str());
+    fail(savedErrno, "settings: cannot write %s: %s", (dir / tmp).c_str(), std::strerror(savedErrno));
+    ::unlinkat(folder.fd(), folder.at(tmp).c_str(), 0);
     return false;
   }
-  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-    log("settings: cannot replace %s: %s", file_.c_str(), std::strerror(errno));
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  // The rename is durable only once the directory entry itself reaches the disk.
-  int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  folder.sync();
   dirty_ = false;
+  reportedErrno_ = 0;
+  if (!swept_) {
+    swept_ = true;
+    removeStaleTemporaryFiles(folder);
+  }
   return true;
+}
+
+void SettingsStore::removeStaleTemporaryFiles(const detail::Folder& folder) const {
+  // A game killed in the middle of a flush leaves its temporary file. Another game's file lives
+  // for the few milliseconds of its flush, so one that old is nobody's; and only regular files
+  // are removed, never a link or anything else someone put there.
+  std::string name = file_.filename().string();
+  std::error_code ec;
+  std::filesystem::path dir = file_.parent_path();
+  auto now = std::filesystem::file_time_type::clock::now();
+  for (std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (entry.size() < name.size() + 4 || !entry.starts_with(name + ".") || !entry.ends_with(".tmp"))
+      continue;
+    std::error_code statError;
+    if (!it->is_regular_file(statError) || it->is_symlink(statError)) continue;
+    auto written = it->last_write_time(statError);
+    if (statError || now - written < kStaleTemporaryAge) continue;
+    ::unlinkat(folder.fd(), folder.at(entry).c_str(), 0);
+  }
 }
 
 }  // namespace gd

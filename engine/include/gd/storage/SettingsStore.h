@@ -1,10 +1,12 @@
 // The persistent key-value settings store: booleans, 32-bit integers and UTF-8 strings by key,
-// false, 0 and the caller's fallback when absent. Values live in memory; flush() writes them to a small human-readable file,
-// atomically (temporary file, fsync, rename), so a crash never leaves a half-written file.
+// false, 0 and the caller's fallback when absent. Values live in memory; flush() writes them to
+// a small human-readable file atomically: a new temporary file of the writer's own (created
+// exclusively, never through a link), fsync, rename over the old one. So a crash never leaves a
+// half-written file, and games sharing a folder never tear it: the last complete write wins.
 // A damaged file, or anything else in its place that cannot be read as one (a folder, a FIFO,
 // a device, a file larger than kMaxFileSize), is set aside under another name with one log
-// line, and the store starts from the defaults; loading never blocks and never throws. Keys it does not know
-// are kept as they are.
+// line, and the store starts from the defaults; loading never blocks and never throws. Keys it
+// does not know are kept as they are.
 //
 // The file: a first line "# gumdrop settings", then one entry a line, sorted by key:
 //   bool KEY true|false
@@ -15,6 +17,7 @@
 // Files written before strings existed hold no string lines and read as they always did.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +27,10 @@
 #include <variant>
 
 namespace gd {
+
+namespace detail {
+class Folder;
+}
 
 class SettingsStore {
  public:
@@ -52,17 +59,25 @@ class SettingsStore {
 
   // Far more than any real settings file holds; a larger one is treated as damaged.
   static constexpr size_t kMaxFileSize = 256 * 1024;
+  // How many names a damaged file may be set aside under (settings.txt.damaged-1 and on).
+  static constexpr int kMaxSetAside = 1000;
+  // A temporary file this old was left by a game that died in the middle of a flush.
+  static constexpr std::chrono::minutes kStaleTemporaryAge{10};
   // Keeps any one value far below the file's limit even when every byte needs an escape.
   static constexpr size_t kMaxStringSize = 4096;
 
  private:
   void load();
-  void setAside(const std::string& error);
+  void setAside(const detail::Folder& folder, const std::string& error);
   void set(const std::string& key, Value value);
+  void fail(int err, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  void removeStaleTemporaryFiles(const detail::Folder& folder) const;
 
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
   bool dirty_ = false;
+  bool swept_ = false;     // stale temporary files were looked for
+  int reportedErrno_ = 0;  // the cause of the last failure logged, until a flush succeeds
 };
 
 }  // namespace gd
