@@ -4,13 +4,13 @@
 #include <gd/runtime/Context.h>
 #include <gd/scene/Label.h>
 
-#include "common/SettingsKeys.h"
+#include "common/Utilities.h"
 
 namespace gumdrop {
 
 bool ChooserLayer::init() {
   if (!initWithBackground()) return false;
-  int adHeight = gd::settings().getInt(keys::adHeight);
+  int adHeight = Utilities::bannerHeight();
 
   PickerTable items = table_.items;
   if (table_.gridLoweredByBanner) items.grid.first.y -= adHeight;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-#include "common/SettingsKeys.h"
 #include "common/Utilities.h"
 
 namespace gumdrop {
@@ -84,9 +83,7 @@ gd::Vec2 SceneLayer::keptInWindow(gd::Vec2 p) const {
 }
 
 gd::Label* SceneLayer::addCaption(const std::string& text, Banner banner) {
-  // The shell writes the banner's height; a damaged or hostile value must neither overflow when
-  // doubled nor push the caption out of the design area.
-  int adHeight = std::clamp(gd::settings().getInt(keys::adHeight), 0, int(Utilities::designHeight));
+  int adHeight = Utilities::bannerHeight();
   float y = 920 + edgeOffset();
   if (banner == Banner::Subtract) y -= adHeight;
 

@@ -4,6 +4,8 @@
 #include <gd/runtime/Director.h>
 #include <gd/storage/SettingsStore.h>
 
+#include <algorithm>
+
 #include "common/SettingsKeys.h"
 
 namespace gumdrop {
@@ -65,6 +67,10 @@ void Utilities::openURL(const char* url) {
   gd::Platform* platform = gd::context().platform;
   if (!platform || !url) return;
   platform->openURL(url);
+}
+
+int Utilities::bannerHeight() {
+  return std::clamp(gd::settings().getInt(keys::adHeight), 0, maxBannerHeight);
 }
 
 }  // namespace gumdrop

@@ -40,6 +40,12 @@ class Utilities {
 
   // The outcome is not reported; without a platform nothing happens.
   static void openURL(const char* url);
+
+  // The height of the shell's banner strip, adHeight, in design points, taken at the nearest end
+  // of 0 to maxBannerHeight; every screen that makes room for the banner reads it here. A
+  // taller strip would push the lowest row of the flavor choosers out of a 2:3 window.
+  static constexpr int maxBannerHeight = 120;
+  static int bannerHeight();
 };
 
 }  // namespace gumdrop

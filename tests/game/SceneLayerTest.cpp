@@ -102,9 +102,9 @@ TEST_F(SceneLayerTest, PinsToTheWindowEdgesAndMapsTouchesToDesignPoints) {
   gd::Label* plain = screen->addCaption("c", SceneLayer::Banner::Subtract);
   EXPECT_NEAR(plain->convertToWorldSpace(plain->anchorPointInPoints()).y, 1280 - 45, 1e-2);
 
-  // A stored height outside 0..960 design points is taken at the nearest end (doubling
+  // A stored height outside 0..120 design points is taken at the nearest end (doubling
   // INT32_MAX would overflow).
-  const std::pair<int32_t, float> stored[] = {{INT32_MAX, 960}, {-5, 0}, {INT32_MIN, 0}};
+  const std::pair<int32_t, float> stored[] = {{INT32_MAX, 120}, {121, 120}, {-5, 0}, {INT32_MIN, 0}};
   for (const auto& [value, used] : stored) {
     SCOPED_TRACE(value);
     gd::settings().setInt("adHeight", value);

@@ -38,7 +38,7 @@ bool LayerMachine::init() {
   gd::settings().setInt(keys::flavor, 1);
   if (!initWithBackground()) return false;
   int shape = gd::settings().getInt(keys::shape);
-  int adHeight = gd::settings().getInt(keys::adHeight);
+  int adHeight = Utilities::bannerHeight();
 
   // An all-zero rectangle: nothing of the stream shows before the button is first held.
   gd::Ref<MaskLayer> mask = MaskLayer::createMask();
