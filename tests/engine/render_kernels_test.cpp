@@ -375,6 +375,41 @@ TEST(RenderKernels, FramesRedrawnWhereTheyChangedGiveTheBytesOfDrawingThemWhole)
       }
 }
 
+// A large scaled picture still for frames (so that it draws from a pixel cache), then drawn a
+// second time under a scissor box that shares its left and bottom edges: the same cache key for
+// other pixels, which must not take the cache away from the first.
+TEST(RenderKernels, APictureDrawnAgainUnderAScissorBoxKeepsTheBytesOfDrawingItWhole) {
+  auto draw = [](Renderer& r, Image& fb, const Image& picture, const Image& sprite, int frame) {
+    r.beginFrame(fb, 1, true);
+    r.clear({0.2f, 0.3f, 0.4f, 1});
+    r.drawQuad(testing::wholeQuad(picture, Affine::scaling(2, 2)));
+    if (frame >= 4) {
+      r.enableScissor();
+      r.setScissorBox(0, 0, 256, 40);
+      r.drawQuad(testing::wholeQuad(picture, Affine::scaling(2, 2), BlendFunc::premultiplied(),
+                                    {128, 128, 128, 128}));
+      r.disableScissor();
+    }
+    r.drawQuad(testing::wholeQuad(sprite, Affine::translation(float(20 + 9 * frame), 40)));
+    r.endFrame();
+  };
+  Ref<Image> picture = makeRef<Image>(128, 128), sprite = makeRef<Image>(16, 16);
+  testing::fillPattern(*picture, 2);
+  testing::fillPattern(*sprite, 5);
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    Image fb(256, 256), whole(256, 256);
+    Renderer r, reference;
+    r.setThreadCount(threads);
+    reference.setFastPaths(false);
+    for (int frame = 0; frame < 8; ++frame) {
+      draw(r, fb, *picture, *sprite, frame);
+      draw(reference, whole, *picture, *sprite, frame);
+      EXPECT_TRUE(testing::samePixels(fb, whole)) << "frame " << frame;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gd
 

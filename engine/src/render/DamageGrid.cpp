@@ -3,19 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/DrawRows.h"
 #include "render/PictureContent.h"
 
 namespace gd::render {
 
 namespace {
-
-// Whether a quad can hide what lies under it: drawn over it, opaque, from a picture whose
-// blocks are known, and at least a tile each way.
-bool mayHide(const DrawCmd& c) {
-  return c.blocks && c.color >> 24 == 255 && (c.mode == BlendMode::Over || c.mode == BlendMode::AlphaOver) &&
-         c.x1 - c.x0 >= 32 && c.y1 - c.y0 >= 32;
-}
 
 // The box of texel coordinates that the pixel centres of box `t` map to under the inverse map
 // (ia, ib, ic, id, itx, ity) of a quad.
@@ -42,24 +34,25 @@ double stepSlack(int width) { return (width + 2) / 131072.0 + 1e-3; }
 
 // Whether the quad draws every pixel of box `t` from opaque texels only: under its blend each
 // such pixel then takes the quad's colour whatever lay under it.
-bool hidesTile(const DrawCmd& c, const ClipBox& t) {
-  if (t.x0 < std::max(c.x0, c.reachX0) || t.x1 > std::min(c.x1, c.reachX1) ||
-      t.y0 < std::max(c.y0, c.reachY0) || t.y1 > std::min(c.y1, c.reachY1))
+bool hidesTile(const FrameQuad& q, const ClipBox& t) {
+  const ClipBox &d = q.drawn, &r = q.box;
+  if (t.x0 < std::max(d.x0, r.x0) || t.x1 > std::min(d.x1, r.x1) || t.y0 < std::max(d.y0, r.y0) ||
+      t.y1 > std::min(d.y1, r.y1))
     return false;
-  Footprint f = footprintOf({c.ia, c.ib, c.ic, c.id, c.itx, c.ity}, t);
+  Footprint f = footprintOf(q.inverse, t);
   // Every pixel centre well inside the region is inside the quad's edges.
   constexpr double kInside = 1e-3;
-  if (!(f.umin > c.texU0 + kInside && f.umax < c.texU1 - kInside && f.vmin > c.texV0 + kInside &&
-        f.vmax < c.texV1 - kInside))
+  if (!(f.umin > q.texU0 + kInside && f.umax < q.texU1 - kInside && f.vmin > q.texV0 + kInside &&
+        f.vmax < q.texV1 - kInside))
     return false;
   // The texels sampled: half a texel each way, and the fixed-point steps' slack.
-  double slack = stepSlack(c.x1 - c.x0);
-  const raster::Sampler& s = c.sampler;
-  int x0 = std::max(s.left, int(std::floor(f.umin - 0.5 - slack))),
-      x1 = std::min(s.right, int(std::floor(f.umax - 0.5 + slack)) + 1);
-  int y0 = std::max(s.top, int(std::floor(f.vmin - 0.5 - slack))),
-      y1 = std::min(s.bottom, int(std::floor(f.vmax - 0.5 + slack)) + 1);
-  return x0 <= x1 && y0 <= y1 && blocksAre(*c.blocks, x0, y0, x1, y1, BlockOpaque);
+  double slack = stepSlack(d.x1 - d.x0);
+  const ClipBox& s = q.region;
+  int x0 = std::max(s.x0, int(std::floor(f.umin - 0.5 - slack))),
+      x1 = std::min(s.x1 - 1, int(std::floor(f.umax - 0.5 + slack)) + 1);
+  int y0 = std::max(s.y0, int(std::floor(f.vmin - 0.5 - slack))),
+      y1 = std::min(s.y1 - 1, int(std::floor(f.vmax - 0.5 + slack)) + 1);
+  return x0 <= x1 && y0 <= y1 && blocksAre(*q.blocks, x0, y0, x1, y1, BlockOpaque);
 }
 
 }  // namespace
@@ -166,18 +159,18 @@ int64_t DamageGrid::hidden() const {
   return std::count_if(first.begin(), first.end(), [](int32_t i) { return i > 0; });
 }
 
-void DamageGrid::occlude(const std::vector<DrawCmd>& cmds) {
+void DamageGrid::occlude(const std::vector<FrameQuad>& quads) {
   first.assign(marked.size(), -1);
   // From the top down, so that a tile is looked at only until its topmost hiding quad.
-  for (size_t i = cmds.size(); i-- > 0;) {
-    const DrawCmd& c = cmds[i];
-    if (!mayHide(c)) continue;
-    int x0 = std::max(c.x0, c.reachX0), x1 = std::min(c.x1, c.reachX1);
-    int y0 = std::max(c.y0, c.reachY0), y1 = std::min(c.y1, c.reachY1);
+  for (size_t i = quads.size(); i-- > 0;) {
+    const FrameQuad& q = quads[i];
+    if (!q.mayHide) continue;
+    int x0 = std::max(q.drawn.x0, q.box.x0), x1 = std::min(q.drawn.x1, q.box.x1);
+    int y0 = std::max(q.drawn.y0, q.box.y0), y1 = std::min(q.drawn.y1, q.box.y1);
     for (int r = y0 / kTile; r <= (y1 - 1) / kTile && r < rows; ++r)
       for (int col = x0 / kTile; col <= (x1 - 1) / kTile && col < cols; ++col) {
         size_t at = size_t(r) * size_t(cols) + size_t(col);
-        if (marked[at] && first[at] < 0 && hidesTile(c, tile(col, r))) first[at] = int32_t(i);
+        if (marked[at] && first[at] < 0 && hidesTile(q, tile(col, r))) first[at] = int32_t(i);
       }
   }
 }
@@ -211,48 +204,6 @@ void DamageGrid::boxes(std::vector<ClipBox>& out, std::vector<int32_t>& firsts) 
     }
     open.swap(next);
   }
-}
-
-bool drawnInBoxes(const DrawCmd& c, int32_t index, const std::vector<ClipBox>& boxes,
-                  const std::vector<int32_t>& firsts) {
-  for (size_t b = 0; b < boxes.size(); ++b) {
-    const ClipBox& w = boxes[b];
-    if (firsts[b] <= index && c.reachX1 > w.x0 && c.reachX0 < w.x1 && c.reachY1 > w.y0 && c.reachY0 < w.y1)
-      return true;
-  }
-  return false;
-}
-
-namespace {
-
-void redrawBox(const DamageJob& job, const ClipBox& w, int32_t first) {
-  if (first < 0)
-    for (int y = w.y0; y < w.y1; ++y)
-      job.kernels->fill(job.target.row(y) + w.x0, w.x1 - w.x0, job.clearPixel);
-  for (size_t i = size_t(std::max(first, 0)); i < job.count; ++i) {
-    const DrawCmd& c = job.cmds[i];
-    if (c.x1 > w.x0 && c.x0 < w.x1 && c.y1 > w.y0 && c.y0 < w.y1) {
-      drawRows(c, job.target, w.y0, w.y1, *job.kernels, w);
-    }
-  }
-}
-
-}  // namespace
-
-void damageBand(void* context, int band, int bands) {
-  const DamageJob& job = *static_cast<const DamageJob*>(context);
-  if (bands == 1) {
-    for (size_t b = 0; b < job.boxCount; ++b) redrawBox(job, job.boxes[b], job.firsts[b]);
-    return;
-  }
-  int period = kStripRows * bands;
-  for (int y = band * kStripRows; y < job.target.height; y += period)
-    for (size_t b = 0; b < job.boxCount; ++b) {
-      ClipBox w = job.boxes[b];
-      w.y0 = std::max(w.y0, y);
-      w.y1 = std::min(w.y1, y + kStripRows);
-      if (w.y0 < w.y1) redrawBox(job, w, job.firsts[b]);
-    }
 }
 
 }  // namespace gd::render

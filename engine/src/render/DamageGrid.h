@@ -2,7 +2,6 @@
 // which of those tiles an opaque quad hides, and the boxes of tiles that are drawn again.
 #pragma once
 
-#include <cstddef>
 #include <vector>
 
 #include "render/DrawCmd.h"
@@ -33,8 +32,8 @@ struct DamageGrid {
     return {c * kTile, r * kTile, std::min(width, (c + 1) * kTile), std::min(height, (r + 1) * kTile)};
   }
 
-  // Works out `first` for the marked tiles.
-  void occlude(const std::vector<DrawCmd>& cmds);
+  // Works out `first` for the marked tiles, of a frame drawing these quads.
+  void occlude(const std::vector<FrameQuad>& quads);
 
   // The marked tiles as boxes that do not overlap, each with one first quad: runs along each
   // row of tiles, with the same run on the rows below it joined.
@@ -45,22 +44,5 @@ struct DamageGrid {
   void markEdges(const Edge* edges, int edgeCount, const ClipBox& b);
   void markContent(const FrameQuad& q);
 };
-
-// Whether quad `index` of a frame draws in one of the boxes (each drawn from its first quad on).
-bool drawnInBoxes(const DrawCmd& c, int32_t index, const std::vector<ClipBox>& boxes,
-                  const std::vector<int32_t>& firsts);
-
-// Redraws boxes of the frame buffer: each gets the clear, then every quad over it, in order.
-struct DamageJob {
-  const DrawCmd* cmds;
-  size_t count;
-  const ClipBox* boxes;
-  const int32_t* firsts;  // per box, the first quad to draw (-1: the clear and every quad)
-  size_t boxCount;
-  Surface target;
-  uint32_t clearPixel;
-  const raster::Kernels* kernels;
-};
-void damageBand(void* context, int band, int bands);
 
 }  // namespace gd::render

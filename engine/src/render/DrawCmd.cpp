@@ -42,7 +42,7 @@ int edgesOf(const double vx[4], const double vy[4], Edge* edges) {
 
 }  // namespace
 
-bool prepare(const Quad& q, const ClipBox& clip, DrawCmd& cmd) {
+bool prepare(const Quad& q, const ClipBox& clip, const Passes& passes, DrawCmd& cmd) {
   if (!q.image || q.image->empty() || clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return false;
   const Affine& m = q.texelToTarget;
   if (!finite(m)) return false;
@@ -123,9 +123,9 @@ bool prepare(const Quad& q, const ClipBox& clip, DrawCmd& cmd) {
     }
   }
   bool pairs = s.right > s.left && s.bottom > s.top;
-  cmd.separable = pairs && cmd.dv == 0;
-  cmd.transposed = pairs && cmd.du == 0 && !cmd.separable;
-  cmd.straight = (b == 0 && c == 0) || (a == 0 && d == 0);
+  cmd.separable = passes.rowFiltering && pairs && cmd.dv == 0;
+  cmd.transposed = passes.rowFiltering && pairs && cmd.du == 0 && !cmd.separable;
+  cmd.straight = passes.rowFiltering && ((b == 0 && c == 0) || (a == 0 && d == 0));
   cmd.clearFirst = false;
   cmd.hold = nullptr;
   return true;

@@ -95,8 +95,26 @@ struct DrawCmd {
   int spansTop = 0;
 };
 
+// The shortcuts taken, chosen once with the kernels (Renderer::setFastPaths). Each gives the
+// bytes of the general path, which draws every pixel of every quad by its own four texels.
+struct Passes {
+  // Axis-aligned and quarter-turned quads filtered a texel line at a time, and one span for
+  // every row of a straight quad.
+  bool rowFiltering = true;
+  // A clear filled row by row just before the next quad draws there.
+  bool foldedClears = true;
+  // The frame buffer's quads noted and drawn at the frame's end where they differ from the last
+  // frame's, box by box, with hidden tiles, pixel caches and row spans worked out once.
+  bool frameDiff = true;
+  // The blocks and the content box of a picture that stays the same.
+  bool pictureContent = true;
+
+  static Passes all() { return {}; }
+  static Passes none() { return {false, false, false, false}; }
+};
+
 // Prepares a quad for drawing within `clip`; false when it draws nothing.
-bool prepare(const Quad& q, const ClipBox& clip, DrawCmd& cmd);
+bool prepare(const Quad& q, const ClipBox& clip, const Passes& passes, DrawCmd& cmd);
 
 // The pixels of the box of texel coordinates [u0, u1] x [v0, v1] mapped by `m`, a pixel wider
 // each way and within `within`.
@@ -128,6 +146,16 @@ struct FrameQuad {
   double texU0 = 0, texU1 = 0, texV0 = 0, texV1 = 0;
   double inverse[6] = {};  // the DrawCmd's ia, ib, ic, id, itx, ity
   std::shared_ptr<const BlockStates> blocks;
+  // The pixels the quad covers, before its reach (`box`) is limited to what its content reaches.
+  ClipBox drawn{};
+  // Drawn over what lies under it, opaque, from a picture whose blocks are known, and at least
+  // a tile each way: it may hide that.
+  bool mayHide = false;
+  // Filtered a texel row at a time, straight, and not by a fixed blend: worth a pixel cache
+  // when large.
+  bool cacheable = false;
+  // Neither straight nor a copy: its rows' spans differ.
+  bool turned = false;
 
   FrameQuad() = default;
   FrameQuad(const Quad& q, const ClipBox& c, const DrawCmd& cmd);

@@ -17,7 +17,13 @@ FrameQuad::FrameQuad(const Quad& q, const ClipBox& c, const DrawCmd& cmd)
       texV0(cmd.texV0),
       texV1(cmd.texV1),
       inverse{cmd.ia, cmd.ib, cmd.ic, cmd.id, cmd.itx, cmd.ity},
-      blocks(cmd.blocks) {
+      blocks(cmd.blocks),
+      drawn{cmd.x0, cmd.y0, cmd.x1, cmd.y1},
+      mayHide(cmd.blocks && cmd.color >> 24 == 255 &&
+              (cmd.mode == BlendMode::Over || cmd.mode == BlendMode::AlphaOver) && cmd.x1 - cmd.x0 >= 32 &&
+              cmd.y1 - cmd.y0 >= 32),
+      cacheable(cmd.separable && !cmd.copy && cmd.straight && cmd.mode != BlendMode::General),
+      turned(!cmd.straight && !cmd.copy) {
   std::copy(cmd.edges, cmd.edges + 4, edges);
   quad.image = q.image;
   uint64_t h = 14695981039346656037ull;

@@ -6,10 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "render/DamageGrid.h"
 #include "render/DrawCmd.h"
 #include "render/DrawRows.h"
 #include "render/FrameDiff.h"
+#include "render/FrameDrawer.h"
+#include "render/FramePlan.h"
 #include "render/PictureContent.h"
 #include "render/PixelCache.h"
 #include "render/Raster.h"
@@ -31,6 +32,22 @@ struct Renderer::Target {
 
 namespace {
 
+const raster::Kernels* kernelsFor(Renderer::SimdLevel level) {
+  switch (level) {
+    case Renderer::SimdLevel::Scalar:
+      return &raster::scalarKernels();
+    case Renderer::SimdLevel::Sse2:
+      return raster::sse2Kernels();
+    case Renderer::SimdLevel::Avx2:
+      return raster::avx2Kernels();
+    case Renderer::SimdLevel::Avx512:
+      return raster::avx512Kernels();
+    case Renderer::SimdLevel::Neon:
+      return raster::neonKernels();
+  }
+  return nullptr;
+}
+
 uint8_t unitToByte(float v) {
   if (!(v > 0)) return 0;
   if (v >= 1) return 255;
@@ -48,7 +65,9 @@ struct Renderer::State {
   const raster::Kernels* kernels = &raster::scalarKernels();
   std::vector<DrawCmd> queue;
   Image* queueTarget = nullptr;
+  // The shortcuts taken, decided with the kernels (see choose).
   bool fastPaths = true;
+  Passes passes;
   // A clear not yet filled: the next quad drawn on its target fills it row by row.
   Image* clearTarget = nullptr;
   uint32_t clearPixel = 0;
@@ -70,52 +89,30 @@ struct Renderer::State {
     uint32_t lastClear = 0;
     uint64_t lastVersion = 0;
     std::vector<FrameQuad> last;
-    DamageGrid grid;
-    std::vector<ClipBox> boxes;
-    std::vector<int32_t> firsts;
   } frame;
   // What this renderer drew on the render targets read by the last frame's quads.
   TargetChanges changes;
   // What is known of the pictures drawn large lately; frames counted by beginFrame.
   PictureContent content;
   uint64_t frameNumber = 0;
-  // The row spans of this frame's turned quads (see DrawCmd::spans).
-  std::vector<std::vector<RowSpan>> spanTables;
-
-  void useRowSpans() {
-    FrameList& f = frame;
-    size_t used = 0;
-    for (size_t i = 0; i < f.cmds.size(); ++i) {
-      DrawCmd& c = f.cmds[i];
-      if (c.straight || c.copy || c.reachY1 - c.reachY0 < 2 * DamageGrid::kTile ||
-          !drawnInBoxes(c, int32_t(i), f.boxes, f.firsts))
-        continue;
-      if (spanTables.size() <= used) spanTables.emplace_back();
-      std::vector<RowSpan>& rows = spanTables[used++];
-      rows.assign(size_t(c.reachY1 - c.reachY0), RowSpan{});
-      for (int y = c.reachY0; y < c.reachY1; ++y) {
-        RowSpan& r = rows[size_t(y - c.reachY0)];
-        if (!rowSpan(c, y, &r.xs, &r.xe)) {
-          r.xs = r.xe = 0;
-          continue;
-        }
-        SpanStart start = spanStart(c, y, r.xs);
-        r.u = start.u;
-        r.v = start.v;
-      }
-      c.spans = rows.data();  // stays put when the list of tables grows
-      c.spansTop = c.reachY0;
-    }
-  }
-
   PixelCaches pixelCaches;
+  FrameDrawer drawer;
+
+  // The kernels and the shortcuts, chosen together.
+  void choose(SimdLevel wanted, bool shortcuts) {
+    flush();
+    level = wanted;
+    kernels = kernelsFor(wanted);
+    fastPaths = shortcuts;
+    passes = shortcuts ? Passes::all() : Passes::none();
+  }
 
   // A quad prepared for drawing. When its picture has stayed the same for two frames, the
   // blocks of its region are known, and a large quad's pixels are limited to what its content
   // can reach.
   bool prepareLimited(const Quad& quad, const ClipBox& clip, DrawCmd& cmd) {
-    if (!prepare(quad, clip, cmd)) return false;
-    return !fastPaths || content.limit(quad, cmd, frameNumber);
+    if (!prepare(quad, clip, passes, cmd)) return false;
+    return !passes.pictureContent || content.limit(quad, cmd, frameNumber);
   }
 
   void flush() {
@@ -127,9 +124,6 @@ struct Renderer::State {
   }
 
   void takeClear(Image& dst, DrawCmd& cmd) {
-    cmd.separable = cmd.separable && fastPaths;
-    cmd.transposed = cmd.transposed && fastPaths;
-    cmd.straight = cmd.straight && fastPaths;
     if (clearTarget != &dst) return;
     cmd.clearFirst = true;
     cmd.clearPixel = clearPixel;
@@ -206,11 +200,8 @@ struct Renderer::State {
       clearPixel = f.clearPixel;
       return;
     }
-    f.cmds.front().clearFirst = true;
-    f.cmds.front().clearPixel = f.clearPixel;
     flush();
-    BandJob job{f.cmds.data(), f.cmds.size(), surfaceOf(dst), kernels};
-    pool.run(drawBand, &job);
+    FrameDrawer::drawWhole(f.cmds, surfaceOf(dst), f.clearPixel, *kernels, pool);
     f.cmds.clear();
   }
 
@@ -230,38 +221,16 @@ struct Renderer::State {
     Image& dst = *f.frameBuffer;
     if (f.deferring) {
       flush();
-      bool reuse = f.kept && f.lastValid && f.lastWidth == dst.width() && f.lastHeight == dst.height() &&
-                   f.lastClear == f.clearPixel && f.lastVersion == dst.version();
-      if (reuse) {
-        f.grid.reset(dst.width(), dst.height());
-        markChanges(f.last, f.quads, changes, f.grid);
-        // Redrawing most of the frame box by box costs more than drawing it whole.
-        reuse = f.grid.area() * 4 <= int64_t(dst.width()) * dst.height() * 3;
-        if (reuse) f.grid.occlude(f.cmds);
-      }
-      if (!reuse && fastPaths) {
-        // Drawn whole, box by box all the same when opaque pictures hide enough of what lies
-        // under them.
-        f.grid.reset(dst.width(), dst.height());
-        std::fill(f.grid.marked.begin(), f.grid.marked.end(), 1);
-        f.grid.occlude(f.cmds);
-        reuse = f.grid.hidden() * 8 >= int64_t(f.grid.marked.size());
-      }
-      if (reuse) {
-        f.grid.boxes(f.boxes, f.firsts);
-        if (!f.boxes.empty()) {
-          for (DrawCmd& c : f.cmds) c.clearFirst = false;
-          pixelCaches.use(f.cmds, f.quads, f.boxes, f.firsts, dst, frameNumber, *kernels);
-          useRowSpans();
-          DamageJob job{f.cmds.data(),  f.cmds.size(),  f.boxes.data(), f.firsts.data(),
-                        f.boxes.size(), surfaceOf(dst), f.clearPixel,   kernels};
-          pool.run(damageBand, &job);
-        }
-        f.cmds.clear();
-        f.deferring = false;
-      } else {
-        drawInFull();
-      }
+      bool held = f.kept && f.lastValid && f.lastWidth == dst.width() && f.lastHeight == dst.height() &&
+                  f.lastClear == f.clearPixel && f.lastVersion == dst.version();
+      FramePlan plan =
+          planFrame({dst.width(), dst.height(), held ? &f.last : nullptr, f.quads, changes, pixelCaches});
+      drawer.draw(plan, f.cmds, f.quads, pixelCaches, surfaceOf(dst), f.clearPixel, *kernels, pool);
+      f.cmds.clear();
+      f.deferring = false;
+    } else {
+      // Drawn as it went: no cache served this frame, and caches go with a frame that lacks them.
+      pixelCaches.clear();
     }
     settleTargets();
     f.lastValid = f.cleared;
@@ -284,7 +253,6 @@ struct Renderer::State {
       ++it;
     }
     content.keepSeenIn(frameNumber);
-    pixelCaches.keepSeenIn(frameNumber);
   }
 
   // A render target's drawing done: what it changed is noted, joined to what came just before.
@@ -331,26 +299,6 @@ Renderer::~Renderer() {
   delete state_;
 }
 
-namespace {
-
-const raster::Kernels* kernelsFor(Renderer::SimdLevel level) {
-  switch (level) {
-    case Renderer::SimdLevel::Scalar:
-      return &raster::scalarKernels();
-    case Renderer::SimdLevel::Sse2:
-      return raster::sse2Kernels();
-    case Renderer::SimdLevel::Avx2:
-      return raster::avx2Kernels();
-    case Renderer::SimdLevel::Avx512:
-      return raster::avx512Kernels();
-    case Renderer::SimdLevel::Neon:
-      return raster::neonKernels();
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 bool Renderer::simdLevelSupported(SimdLevel level) { return kernelsFor(level) != nullptr; }
 
 Renderer::SimdLevel Renderer::bestSimdLevel() {
@@ -362,9 +310,7 @@ Renderer::SimdLevel Renderer::bestSimdLevel() {
 void Renderer::setSimdLevel(SimdLevel level) {
   if (!simdLevelSupported(level)) level = bestSimdLevel();
   if (level == state_->level && state_->kernels == kernelsFor(level)) return;
-  state_->flush();
-  state_->kernels = kernelsFor(level);
-  state_->level = level;
+  state_->choose(level, state_->fastPaths);
 }
 
 Renderer::SimdLevel Renderer::simdLevel() const { return state_->level; }
@@ -410,17 +356,17 @@ void Renderer::clear(Color4F color) {
   state_->flush();
   uint8_t a = unitToByte(color.a);
   auto premultiplied = [a](float v) { return uint8_t(raster::mul255(unitToByte(v), a)); };
-  // Folded into the next quad's rows, so that the frame is written once instead of twice.
   Image& dst = *targets_.back()->image;
   uint32_t pixel = Image::pack(premultiplied(color.r), premultiplied(color.g), premultiplied(color.b), a);
-  if (state_->fastPaths && targets_.size() == 1 && &dst == state_->frame.frameBuffer) {
+  if (state_->passes.frameDiff && targets_.size() == 1 && &dst == state_->frame.frameBuffer) {
     state_->startFrameList(dst, pixel);
     return;
   }
   targets_.back()->cleared = true;
   state_->clearTarget = &dst;
   state_->clearPixel = pixel;
-  if (!state_->fastPaths) state_->settleTargets();
+  // Folded into the next quad's rows, so that the frame is written once instead of twice.
+  if (!state_->passes.foldedClears) state_->settleTargets();
 }
 
 Affine Renderer::pointsToTarget() const {
@@ -489,7 +435,7 @@ int Renderer::threadCount() const { return state_->threads; }
 
 void Renderer::setFastPaths(bool on) {
   state_->settle();
-  state_->fastPaths = on;
+  state_->choose(state_->level, on);
 }
 
 bool Renderer::fastPaths() const { return state_->fastPaths; }
