@@ -6,13 +6,18 @@
 
 namespace {
 
+// The engine with no renderer, in a 640 x 960 frame, and the small picture every sprite shows.
+gd::Ref<gd::Texture> startWithoutRenderer() {
+  gd::context().init();
+  gd::context().renderer.reset();
+  gd::director().setFrameSize(640, 960);
+  return gd::makeRef<gd::Texture>(gd::makeRef<gd::Image>(8, 8), "bench");
+}
+
 void BM_FrameWithoutDrawing(benchmark::State& state) {
   using namespace gd;
   const int sprites = int(state.range(0));
-  context().init();
-  context().renderer.reset();
-  director().setFrameSize(640, 960);
-  auto texture = makeRef<Texture>(makeRef<Image>(8, 8), "bench");
+  auto texture = startWithoutRenderer();
   auto scene = Scene::create();
   auto layer = Layer::create();
   scene->addChild(layer);
@@ -39,10 +44,7 @@ BENCHMARK(BM_FrameWithoutDrawing)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_ReplaceSceneOfActingSprites(benchmark::State& state) {
   using namespace gd;
   const int sprites = int(state.range(0));
-  context().init();
-  context().renderer.reset();
-  director().setFrameSize(640, 960);
-  auto texture = makeRef<Texture>(makeRef<Image>(8, 8), "bench");
+  auto texture = startWithoutRenderer();
   auto build = [&] {
     auto scene = Scene::create();
     auto layer = Layer::create();

@@ -111,11 +111,7 @@ TEST(FontFiles, InvalidFontsAreRefused) {
   for (const char* name : {"junk.ttf", "cut.ttf", "bad-loca.ttf", "absent.ttf"}) {
     if (!std::filesystem::exists(dir / name) && std::string(name) != "absent.ttf") continue;
     SCOPED_TRACE(name);
-    log.lines.clear();
-    EXPECT_FALSE(assets.font(name));
-    EXPECT_FALSE(assets.font(name));
-    EXPECT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.count(name), 1);
+    expectFailsWithOneLine(log, name, [&](const std::string& n) { return assets.font(n); });
   }
   EXPECT_FALSE(Font::fromData({}, "empty"));
 }
@@ -258,7 +254,18 @@ TEST(FontFiles, DamagedOutlinesAreDroppedAndBrokenMetricsRefused) {
   }
 }
 
-class DamagedFontLabel : public test::CoreTest {};
+class DamagedFontLabel : public test::CoreTest {
+ protected:
+  // The font's bytes as NAME in the assets' folder, and a frame of w x h points at csf.
+  void install(const std::string& name, const std::string& bytes, int w, int h, float csf) {
+    dir_.write(name, bytes);
+    assets().setRoot(dir_.path());
+    director().setFrameSize(w, h);
+    director().setContentScaleFactor(csf);
+  }
+
+  ScratchDir dir_;
+};
 
 // Metrics as large as the format allows: a label's measured size is then hundreds of thousands of points,
 // but its picture is never wider than twice the frame nor higher than it, and the text still starts at
@@ -271,11 +278,7 @@ TEST_F(DamagedFontLabel, PictureIsCappedAtTheFrame) {
   f.put16(hhea + 4, 0x7FFF);                                                              // ascender
   f.put16(hhea + 6, 0x8000);                                                              // descender
   for (size_t i = 0, n = f.get(hhea + 34, 2); i < n; ++i) f.put16(hmtx + i * 4, 0x7FFF);  // advance widths
-  ScratchDir dir;
-  dir.write("huge.ttf", f.bytes);
-  assets().setRoot(dir.path());
-  director().setFrameSize(640, 960);
-  director().setContentScaleFactor(2);
+  install("huge.ttf", f.bytes, 640, 960, 2);
 
   auto label = Label::create("AAAA\nAAAA", "huge.ttf", 40);
   EXPECT_GT(label->contentSize().width, 1e5f);
@@ -293,11 +296,7 @@ TEST_F(DamagedFontLabel, PictureIsCappedAtTheFrame) {
 TEST_F(DamagedFontLabel, CaptionWiderThanTheFrameIsWhole) {
   FontBytes f;
   if (!f.load()) GTEST_SKIP() << "font not installed";
-  ScratchDir dir;
-  dir.write("plain.ttf", f.bytes);
-  assets().setRoot(dir.path());
-  director().setFrameSize(200, 300);
-  director().setContentScaleFactor(1);
+  install("plain.ttf", f.bytes, 200, 300, 1);
   auto label = Label::create("Please wait till your Gummy is ready!", "plain.ttf", 16);
   ASSERT_NE(label->texture(), nullptr);
   ASSERT_GT(label->contentSize().width, 200);

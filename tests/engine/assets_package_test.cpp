@@ -43,11 +43,7 @@ TEST(AssetsPackage, TexturesAreSharedAndFailuresLogOnce) {
 
   for (const char* name : {"cut.png", "nothing.png", "../rgba.png"}) {
     SCOPED_TRACE(name);
-    log.lines.clear();
-    EXPECT_FALSE(assets.texture(name));
-    EXPECT_FALSE(assets.texture(name));
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.count(name), 1);
+    expectFailsWithOneLine(log, name, [&](const std::string& n) { return assets.texture(n); });
   }
 }
 

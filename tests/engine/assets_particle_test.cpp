@@ -182,11 +182,7 @@ TEST_F(Particles, MalformedFilesGiveNullAndOneLine) {
     SCOPED_TRACE(what);
     std::string name = "bad" + std::to_string(i++) + ".plist";
     dir.write(name, text);
-    log.lines.clear();
-    EXPECT_FALSE(assets.particleConfig(name));
-    EXPECT_FALSE(assets.particleConfig(name));
-    EXPECT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.count(name), 1);
+    expectFailsWithOneLine(log, name, [&](const std::string& n) { return assets.particleConfig(n); });
   }
 }
 

@@ -76,4 +76,15 @@ inline std::vector<unsigned char> readData(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A bad asset fails to load, and fails again when asked for a second time, with one log line
+// naming it in all: the failure is remembered, not reported at every use.
+template <class Load>
+void expectFailsWithOneLine(LogCapture& log, const std::string& name, Load load) {
+  log.lines.clear();
+  EXPECT_FALSE(load(name));
+  EXPECT_FALSE(load(name));
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.count(name), 1);
+}
+
 }  // namespace gd::testing

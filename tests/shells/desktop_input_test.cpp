@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,42 @@ struct RecordingApp : gd::Application {
 };
 
 void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+void pushQuit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+}
+
+// SDL's dummy video driver and the engine context around each test, the journal empty; a test
+// makes its own window, which goes before the context is shut down.
+class DesktopShellTest : public ::testing::Test {
+ protected:
+  static constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+
+  void SetUp() override {
+    if (SDL_InitSubSystem(kSubsystems) != 0) GTEST_SKIP() << SDL_GetError();
+    journal = &log_;
+    gd::context().platform = &platform_;
+    gd::context().init();
+  }
+  void TearDown() override {
+    if (!journal) return;
+    gd::context().shutdown();
+    gd::context().platform = nullptr;
+    SDL_QuitSubSystem(kSubsystems);
+    journal = nullptr;
+  }
+  std::unique_ptr<Presenter> window(int width, int height) {
+    std::string error;
+    auto presenter = Presenter::create(width, height, false, &error);
+    EXPECT_TRUE(presenter) << error;
+    return presenter;
+  }
+
+  std::vector<std::string> log_;
+  DesktopPlatform platform_{1};
+};
 
 SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
   SDL_Event e{};
@@ -83,18 +120,10 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID dev
 
 // Events reach the game as touches in its view points, wherever the letterboxed picture sits;
 // leaving the window cancels what is held and sends the game to the background.
-TEST(DesktopShell, TurnsWindowEventsIntoTouchesAndTripsToTheBackground) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) GTEST_SKIP() << SDL_GetError();
-  std::vector<std::string> log;
-  journal = &log;
-  DesktopPlatform platform(1);
-  auto& ctx = gd::context();
-  ctx.platform = &platform;
-  ctx.init();
+TEST_F(DesktopShellTest, TurnsWindowEventsIntoTouchesAndTripsToTheBackground) {
   {
-    std::string error;
-    auto presenter = Presenter::create(320, 480, false, &error);
-    ASSERT_TRUE(presenter) << error;
+    auto presenter = window(320, 480);
+    ASSERT_TRUE(presenter);
     SDL_SetWindowSize(presenter->window(), 640, 480);  // bars 160 points wide on each side
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -118,25 +147,18 @@ TEST(DesktopShell, TurnsWindowEventsIntoTouchesAndTripsToTheBackground) {
     push(finger(SDL_FINGERUP, 77, 0.5f, 1.0f));
     push(finger(SDL_FINGERDOWN, 79, 0.75f, 0.0f, SDL_MOUSE_TOUCHID));  // SDL's copy of the mouse
     push(finger(SDL_FINGERUP, 78, 0.25f, 0.0f));
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    push(quit);
+    pushQuit();
 
-    DesktopShell shell(*presenter, platform, nullptr, nullptr);
+    DesktopShell shell(*presenter, platform_, nullptr, nullptr);
     shell.runInteractive();
     EXPECT_TRUE(shell.finished());
     gd::director().touchDispatcher().removeHandler(&handler);
   }
-  ctx.shutdown();
-  ctx.platform = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  journal = nullptr;
-
   const std::vector<std::string> expected = {
       "began 0 10,10",   "moved 0 20,20", "cancelled 0 20,20", "background",      "foreground",
       "began 1 160,240", "began 2 0,0",   "moved 1 160,480",   "ended 1 160,480", "ended 2 0,0",
   };
-  EXPECT_EQ(log, expected);
+  EXPECT_EQ(log_, expected);
 }
 
 namespace {
@@ -157,19 +179,10 @@ Uint32 pushLater(Uint32, void* param) {
 }  // namespace
 
 // No frames run while the game is away, and the time away is not part of the next frame.
-TEST(DesktopShell, LeavesTheTimeInTheBackgroundOut) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
-    GTEST_SKIP() << SDL_GetError();
-  std::vector<std::string> log;
-  journal = &log;
-  DesktopPlatform platform(1);
-  auto& ctx = gd::context();
-  ctx.platform = &platform;
-  ctx.init();
+TEST_F(DesktopShellTest, LeavesTheTimeInTheBackgroundOut) {
   {
-    std::string error;
-    auto presenter = Presenter::create(32, 48, false, &error);
-    ASSERT_TRUE(presenter) << error;
+    auto presenter = window(32, 48);
+    ASSERT_TRUE(presenter);
     gd::director().setFrameSize(32, 48);
     RecordingApp app;
     auto target = gd::makeRef<gd::Image>();
@@ -185,22 +198,17 @@ TEST(DesktopShell, LeavesTheTimeInTheBackgroundOut) {
     SDL_AddTimer(700, pushLater, reinterpret_cast<void*>(uintptr_t{SDL_WINDOWEVENT_FOCUS_GAINED}));
     SDL_AddTimer(800, pushLater, nullptr);
 
-    DesktopShell shell(*presenter, platform, nullptr, nullptr);
+    DesktopShell shell(*presenter, platform_, nullptr, nullptr);
     shell.runInteractive();
     gd::director().scheduler().unscheduleAllForTarget(target.get());
   }
-  ctx.shutdown();
-  ctx.platform = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-  journal = nullptr;
-
-  auto away = std::find(log.begin(), log.end(), "background");
-  auto back = std::find(log.begin(), log.end(), "foreground");
-  ASSERT_NE(away, log.end());
-  ASSERT_NE(back, log.end());
-  EXPECT_GT(away - log.begin(), 1) << "frames ran before the game went away";
+  auto away = std::find(log_.begin(), log_.end(), "background");
+  auto back = std::find(log_.begin(), log_.end(), "foreground");
+  ASSERT_NE(away, log_.end());
+  ASSERT_NE(back, log_.end());
+  EXPECT_GT(away - log_.begin(), 1) << "frames ran before the game went away";
   EXPECT_EQ(back - away, 1) << "no frame runs in the background";
-  ASSERT_NE(back + 1, log.end()) << "frames run again after coming back";
+  ASSERT_NE(back + 1, log_.end()) << "frames run again after coming back";
   float dt = std::stof((back + 1)->substr(3));
   EXPECT_LT(dt, 0.05f) << "the 0.6 s away must not reach the game";
 }
@@ -223,18 +231,10 @@ SDL_Event key(SDL_Scancode code, Uint8 repeat = 0) {
 }  // namespace
 
 // Escape, Backspace and the AC Back key are the Back key, once per press; other keys are not.
-TEST(DesktopShell, EscapeBackspaceAndAcBackAreTheBackKey) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) GTEST_SKIP() << SDL_GetError();
-  std::vector<std::string> log;
-  journal = &log;
-  DesktopPlatform platform(1);
-  auto& ctx = gd::context();
-  ctx.platform = &platform;
-  ctx.init();
+TEST_F(DesktopShellTest, EscapeBackspaceAndAcBackAreTheBackKey) {
   {
-    std::string error;
-    auto presenter = Presenter::create(32, 48, false, &error);
-    ASSERT_TRUE(presenter) << error;
+    auto presenter = window(32, 48);
+    ASSERT_TRUE(presenter);
     gd::director().setFrameSize(32, 48);
     auto scene = gd::Scene::create();
     auto layer = BackLayer::create();
@@ -255,20 +255,13 @@ TEST(DesktopShell, EscapeBackspaceAndAcBackAreTheBackKey) {
     for (auto [code, name] : keys) {
       push(key(code));
       push(key(code, 1));  // held down: the key repeats
-      SDL_Event quit{};
-      quit.type = SDL_QUIT;
-      push(quit);
-      DesktopShell shell(*presenter, platform, nullptr, nullptr);
+      pushQuit();
+      DesktopShell shell(*presenter, platform_, nullptr, nullptr);
       shell.runInteractive();
-      log.push_back(std::string("after ") + name);
+      log_.push_back(std::string("after ") + name);
     }
   }
-  ctx.shutdown();
-  ctx.platform = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  journal = nullptr;
-
   const std::vector<std::string> expected = {"back", "after escape",  "back",         "after backspace",
                                              "back", "after ac back", "after return", "after a"};
-  EXPECT_EQ(log, expected);
+  EXPECT_EQ(log_, expected);
 }

@@ -35,14 +35,10 @@ SCRIPT
   track "$pid"
   wait_for "$work/window.out" '"shot"' "$pid" || fail "the scripted window run did not reach its shot: $(tail -n 5 "$work/window.err")"
   wid=$(window_id) || fail "no window titled Gumdrop"
-  sleep 0.5
-  import -window "$wid" "$work/window.png" || fail "could not capture the window"
+  capture "$wid"
   "$game" --headless --size 640x960 --seed 7 --data "$work/data-headless" --assets "$assets" \
     --script "$work/script.gd" >/dev/null 2>"$work/headless.err" || fail "headless run failed: $(tail -n 5 "$work/headless.err")"
-  size=$(identify -format '%wx%h' "$work/window.png")
-  [ "$size" = 640x960 ] || fail "the window's picture is $size, not 640x960"
-  diff=$(compare -metric AE \( "$work/window.png" -alpha off \) \( "$work/frame.png" -alpha off \) null: 2>&1)
-  [ "$diff" = 0 ] || fail "$diff pixels of the window differ from the headless frame"
+  expect_picture "$work/frame.png"
   wait "$pid" || fail "the scripted window run exited with $?"
   echo "the window shows the headless frame exactly"
   ;;
@@ -66,19 +62,8 @@ click | fullscreen)
     geometry=$(xdotool getwindowgeometry "$wid" | tr -d '\n')
     [[ $geometry == *"Position: 0,0"*"Geometry: 1280x1024"* ]] || fail "the window does not cover the screen: $geometry"
   fi
-  grep -q 'mute_music.*false' "$work/data/settings.txt" || fail "music is not on at first: $(cat "$work/data/settings.txt")"
-  xdotool mousemove --window "$wid" "${at[@]}" click 1
-  for _ in $(seq 100); do
-    grep -q 'mute_music.*true' "$work/data/settings.txt" && break
-    sleep 0.05
-  done
-  grep -q 'mute_music.*true' "$work/data/settings.txt" || fail "the click did not reach the music button"
-  xdotool key Escape
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$pid" 2>/dev/null && fail "Escape on the title screen did not quit"
-  wait "$pid"
-  status=$?
-  [ "$status" = 0 ] || fail "the game exited with $status after Escape"
+  click_mutes_music "$wid" "${at[@]}" "$work/data"
+  escape_quits "$pid"
   echo "the click muted the music and Escape quit cleanly"
   ;;
 focus)

@@ -34,12 +34,8 @@ shot)
   window --size 640x960 --hold-at 400
   wait_for "$work/out" 'held at frame 400' "$pid" || fail "the window did not reach frame 400: $(tail -n 5 "$work/err")"
   wid=$(window_id) || fail "no window titled Gumdrop"
-  sleep 0.5
-  import -window "$wid" "$work/window.png" || fail "could not capture the window"
-  size=$(identify -format '%wx%h' "$work/window.png")
-  [ "$size" = 640x960 ] || fail "the window's picture is $size, not 640x960"
-  diff=$(compare -metric AE \( "$work/window.png" -alpha off \) \( "$work/frame.png" -alpha off \) null: 2>&1)
-  [ "$diff" = 0 ] || fail "$diff pixels of the window differ from the headless frame"
+  capture "$wid"
+  expect_picture "$work/frame.png"
   echo "the window shows the headless frame exactly"
   ;;
 click)
@@ -47,20 +43,9 @@ click)
   wait_for "$work/err" 'Got here' "$pid" || fail "the title screen did not come: $(tail -n 5 "$work/err")"
   sleep 1.5
   wid=$(window_id) || fail "no window titled Gumdrop"
-  grep -q 'mute_music.*false' "$work/data/settings.txt" || fail "music is not on at first: $(cat "$work/data/settings.txt")"
   # The music button: design point (518, 160) of the title screen, y from the top on 640x960.
-  xdotool mousemove --window "$wid" 518 800 click 1
-  for _ in $(seq 100); do
-    grep -q 'mute_music.*true' "$work/data/settings.txt" && break
-    sleep 0.05
-  done
-  grep -q 'mute_music.*true' "$work/data/settings.txt" || fail "the click did not reach the music button"
-  xdotool key Escape
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$pid" 2>/dev/null && fail "Escape on the title screen did not quit"
-  wait "$pid"
-  status=$?
-  [ "$status" = 0 ] || fail "the window exited with $status after Escape"
+  click_mutes_music "$wid" 518 800 "$work/data"
+  escape_quits "$pid"
   echo "the click muted the music and Escape quit cleanly"
   ;;
 *)

@@ -7,6 +7,11 @@
 #   track PID             kills PID at exit if it still runs
 #   wait_for FILE PATTERN PID   waits until FILE holds a line matching PATTERN while PID lives
 #   window_id             the game's visible window, once it is there
+#   capture WID           the window's picture, as $work/window.png
+#   expect_picture FRAME  fails unless $work/window.png is FRAME (a PNG of 640x960) pixel for pixel
+#   click_mutes_music WID X Y DATA   clicks window point (X, Y), the title's music button, and
+#                         fails unless the settings in DATA go from music on to muted
+#   escape_quits PID      presses Escape (on the title screen) and fails unless PID ends with 0
 # $work is a scratch folder removed at exit; fail tails $fail_log when the caller sets it.
 
 skip() { echo "skipped: $*"; exit 77; }
@@ -55,4 +60,38 @@ wait_for() {
 
 window_id() {
   timeout 20 xdotool search --sync --onlyvisible --name '^Gumdrop$' | head -n 1
+}
+
+capture() {
+  sleep 0.5
+  import -window "$1" "$work/window.png" || fail "could not capture the window"
+}
+
+expect_picture() {
+  local size diff
+  size=$(identify -format '%wx%h' "$work/window.png")
+  [ "$size" = 640x960 ] || fail "the window's picture is $size, not 640x960"
+  diff=$(compare -metric AE \( "$work/window.png" -alpha off \) \( "$1" -alpha off \) null: 2>&1)
+  [ "$diff" = 0 ] || fail "$diff pixels of the window differ from the headless frame"
+}
+
+click_mutes_music() {
+  local wid=$1 x=$2 y=$3 settings=$4/settings.txt
+  grep -q 'mute_music.*false' "$settings" || fail "music is not on at first: $(cat "$settings")"
+  xdotool mousemove --window "$wid" "$x" "$y" click 1
+  for _ in $(seq 100); do
+    grep -q 'mute_music.*true' "$settings" && break
+    sleep 0.05
+  done
+  grep -q 'mute_music.*true' "$settings" || fail "the click did not reach the music button"
+}
+
+escape_quits() {
+  local pid=$1 status
+  xdotool key Escape
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && fail "Escape on the title screen did not quit"
+  wait "$pid"
+  status=$?
+  [ "$status" = 0 ] || fail "the game exited with $status after Escape"
 }

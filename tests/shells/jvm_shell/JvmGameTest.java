@@ -4,8 +4,6 @@
 // stirring in colour, the pot fill, a stick, the timer, the unmolding, toppings from three
 // dispensers with one thrown away, Done, bites, Replay, Back to decorating, Done again and Home.
 // On the way it checks the scenes, the settings file and the sound calls the host receives.
-// Touches are view pixels: a design point (x, y) on the 640 x 960 point window at scale 1 is
-// the pixel (2x, 2 (960 - y)).
 import java.nio.ByteBuffer;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -14,58 +12,11 @@ import java.util.ArrayList;
 import java.util.List;
 import org.gumdrop.GameActivity;
 
-public class JvmGameTest {
+public class JvmGameTest extends JvmPlay {
   private static final int WIDTH = 1280, HEIGHT = 1920;
   private static final ByteBuffer frame = ByteBuffer.allocateDirect(WIDTH * HEIGHT * 4);
   private static final List<String> calls = new ArrayList<>();
   private static Path settingsFile;
-  private static int failures = 0;
-
-  private static void check(boolean ok, String what) {
-    System.out.println((ok ? "ok   " : "FAIL ") + what);
-    if (!ok) failures++;
-  }
-
-  private static void frames(int n) {
-    for (int i = 0; i < n; i++) GameActivity.nativeRender();
-  }
-
-  private static String scene() { return GameActivity.nativeSceneName(); }
-
-  private static boolean runUntil(String name, int maxFrames) {
-    for (int i = 0; i < maxFrames && !name.equals(scene()); i++) frames(1);
-    return name.equals(scene());
-  }
-
-  private static void stage(String name, int maxFrames, String what) {
-    check(runUntil(name, maxFrames), what + " (" + scene() + ")");
-  }
-
-  private static float px(float x) { return 2 * x; }
-
-  private static float py(float y) { return 2 * (960 - y); }
-
-  private static void down(float x, float y) { GameActivity.nativeTouchesBegin(0, px(x), py(y)); }
-
-  private static void move(float x, float y) { GameActivity.nativeTouchesMove(0, px(x), py(y)); }
-
-  private static void up(float x, float y) { GameActivity.nativeTouchesEnd(0, px(x), py(y)); }
-
-  // As the headless driver's dtap and drag: down, one frame, up; N moves with a frame after each.
-  private static void tap(float x, float y) {
-    down(x, y);
-    frames(1);
-    up(x, y);
-  }
-
-  private static void drag(float x1, float y1, float x2, float y2, int n) {
-    down(x1, y1);
-    for (int i = 1; i <= n; i++) {
-      move(x1 + (x2 - x1) * i / n, y1 + (y2 - y1) * i / n);
-      frames(1);
-    }
-    up(x2, y2);
-  }
 
   // The sound calls since the previous take, also kept for the checks at the end.
   private static List<String> sounds() {
@@ -309,7 +260,6 @@ public class JvmGameTest {
     frames(1);
     check(GameActivity.nativeIsEnded(), "Back on the title screen ends the game");
 
-    System.out.println(failures == 0 ? "all checks passed" : failures + " checks failed");
-    System.exit(failures == 0 ? 0 : 1);
+    finish();
   }
 }
