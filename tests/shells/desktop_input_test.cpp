@@ -69,10 +69,12 @@ class DesktopShellTest : public ::testing::Test {
     SDL_QuitSubSystem(kSubsystems);
     journal = nullptr;
   }
+  // A window of width x height points, the game's frame as large.
   std::unique_ptr<Presenter> window(int width, int height) {
     std::string error;
     auto presenter = Presenter::create(width, height, false, &error);
     EXPECT_TRUE(presenter) << error;
+    gd::director().setFrameSize(width, height);
     return presenter;
   }
 
@@ -128,7 +130,6 @@ TEST_F(DesktopShellTest, TurnsWindowEventsIntoTouchesAndTripsToTheBackground) {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     presenter->updateLayout();
-    gd::director().setFrameSize(320, 480);
     RecordingHandler handler;
     gd::director().touchDispatcher().addHandler(&handler, 0, true);
     RecordingApp app;
@@ -183,7 +184,6 @@ TEST_F(DesktopShellTest, LeavesTheTimeInTheBackgroundOut) {
   {
     auto presenter = window(32, 48);
     ASSERT_TRUE(presenter);
-    gd::director().setFrameSize(32, 48);
     RecordingApp app;
     auto target = gd::makeRef<gd::Image>();
     gd::director().scheduler().schedule(
@@ -235,7 +235,6 @@ TEST_F(DesktopShellTest, EscapeBackspaceAndAcBackAreTheBackKey) {
   {
     auto presenter = window(32, 48);
     ASSERT_TRUE(presenter);
-    gd::director().setFrameSize(32, 48);
     auto scene = gd::Scene::create();
     auto layer = BackLayer::create();
     layer->setBackKeyEnabled(true);
