@@ -123,38 +123,36 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID dev
 // Events reach the game as touches in its view points, wherever the letterboxed picture sits;
 // leaving the window cancels what is held and sends the game to the background.
 TEST_F(DesktopShellTest, TurnsWindowEventsIntoTouchesAndTripsToTheBackground) {
-  {
-    auto presenter = window(320, 480);
-    ASSERT_TRUE(presenter);
-    SDL_SetWindowSize(presenter->window(), 640, 480);  // bars 160 points wide on each side
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    presenter->updateLayout();
-    RecordingHandler handler;
-    gd::director().touchDispatcher().addHandler(&handler, 0, true);
-    RecordingApp app;
+  auto presenter = window(320, 480);
+  ASSERT_TRUE(presenter);
+  SDL_SetWindowSize(presenter->window(), 640, 480);  // bars 160 points wide on each side
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  presenter->updateLayout();
+  RecordingHandler handler;
+  gd::director().touchDispatcher().addHandler(&handler, 0, true);
+  RecordingApp app;
 
-    push(mouseButton(SDL_MOUSEBUTTONDOWN, 170, 10));
-    push(mouseMotion(180, 20));
-    push(mouseButton(SDL_MOUSEBUTTONDOWN, 200, 20, SDL_BUTTON_RIGHT));  // not a finger
-    push(mouseMotion(190, 30, SDL_TOUCH_MOUSEID));                      // SDL's copy of a touch
-    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-    push(mouseButton(SDL_MOUSEBUTTONUP, 180, 20));  // already cancelled
-    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));   // already away
-    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
-    push(finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
-    push(finger(SDL_FINGERDOWN, 78, 0.25f, 0.0f));
-    push(finger(SDL_FINGERMOTION, 77, 0.5f, 1.0f));
-    push(finger(SDL_FINGERUP, 77, 0.5f, 1.0f));
-    push(finger(SDL_FINGERDOWN, 79, 0.75f, 0.0f, SDL_MOUSE_TOUCHID));  // SDL's copy of the mouse
-    push(finger(SDL_FINGERUP, 78, 0.25f, 0.0f));
-    pushQuit();
+  push(mouseButton(SDL_MOUSEBUTTONDOWN, 170, 10));
+  push(mouseMotion(180, 20));
+  push(mouseButton(SDL_MOUSEBUTTONDOWN, 200, 20, SDL_BUTTON_RIGHT));  // not a finger
+  push(mouseMotion(190, 30, SDL_TOUCH_MOUSEID));                      // SDL's copy of a touch
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  push(mouseButton(SDL_MOUSEBUTTONUP, 180, 20));  // already cancelled
+  push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));   // already away
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  push(finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
+  push(finger(SDL_FINGERDOWN, 78, 0.25f, 0.0f));
+  push(finger(SDL_FINGERMOTION, 77, 0.5f, 1.0f));
+  push(finger(SDL_FINGERUP, 77, 0.5f, 1.0f));
+  push(finger(SDL_FINGERDOWN, 79, 0.75f, 0.0f, SDL_MOUSE_TOUCHID));  // SDL's copy of the mouse
+  push(finger(SDL_FINGERUP, 78, 0.25f, 0.0f));
+  pushQuit();
 
-    DesktopShell shell(*presenter, platform_, nullptr, nullptr);
-    shell.runInteractive();
-    EXPECT_TRUE(shell.finished());
-    gd::director().touchDispatcher().removeHandler(&handler);
-  }
+  DesktopShell shell(*presenter, platform_, nullptr, nullptr);
+  shell.runInteractive();
+  EXPECT_TRUE(shell.finished());
+  gd::director().touchDispatcher().removeHandler(&handler);
   const std::vector<std::string> expected = {
       "began 0 10,10",   "moved 0 20,20", "cancelled 0 20,20", "background",      "foreground",
       "began 1 160,240", "began 2 0,0",   "moved 1 160,480",   "ended 1 160,480", "ended 2 0,0",
@@ -181,27 +179,25 @@ Uint32 pushLater(Uint32, void* param) {
 
 // No frames run while the game is away, and the time away is not part of the next frame.
 TEST_F(DesktopShellTest, LeavesTheTimeInTheBackgroundOut) {
-  {
-    auto presenter = window(32, 48);
-    ASSERT_TRUE(presenter);
-    RecordingApp app;
-    auto target = gd::makeRef<gd::Image>();
-    gd::director().scheduler().schedule(
-        target.get(), "dt",
-        [](float dt) {
-          char line[32];
-          std::snprintf(line, sizeof line, "dt %.3f", dt);
-          journal->push_back(line);
-        },
-        0, gd::Scheduler::kForever, 0, false);
-    SDL_AddTimer(100, pushLater, reinterpret_cast<void*>(uintptr_t{SDL_WINDOWEVENT_FOCUS_LOST}));
-    SDL_AddTimer(700, pushLater, reinterpret_cast<void*>(uintptr_t{SDL_WINDOWEVENT_FOCUS_GAINED}));
-    SDL_AddTimer(800, pushLater, nullptr);
+  auto presenter = window(32, 48);
+  ASSERT_TRUE(presenter);
+  RecordingApp app;
+  auto target = gd::makeRef<gd::Image>();
+  gd::director().scheduler().schedule(
+      target.get(), "dt",
+      [](float dt) {
+        char line[32];
+        std::snprintf(line, sizeof line, "dt %.3f", dt);
+        journal->push_back(line);
+      },
+      0, gd::Scheduler::kForever, 0, false);
+  SDL_AddTimer(100, pushLater, reinterpret_cast<void*>(uintptr_t{SDL_WINDOWEVENT_FOCUS_LOST}));
+  SDL_AddTimer(700, pushLater, reinterpret_cast<void*>(uintptr_t{SDL_WINDOWEVENT_FOCUS_GAINED}));
+  SDL_AddTimer(800, pushLater, nullptr);
 
-    DesktopShell shell(*presenter, platform_, nullptr, nullptr);
-    shell.runInteractive();
-    gd::director().scheduler().unscheduleAllForTarget(target.get());
-  }
+  DesktopShell shell(*presenter, platform_, nullptr, nullptr);
+  shell.runInteractive();
+  gd::director().scheduler().unscheduleAllForTarget(target.get());
   auto away = std::find(log_.begin(), log_.end(), "background");
   auto back = std::find(log_.begin(), log_.end(), "foreground");
   ASSERT_NE(away, log_.end());
@@ -232,33 +228,31 @@ SDL_Event key(SDL_Scancode code, Uint8 repeat = 0) {
 
 // Escape, Backspace and the AC Back key are the Back key, once per press; other keys are not.
 TEST_F(DesktopShellTest, EscapeBackspaceAndAcBackAreTheBackKey) {
-  {
-    auto presenter = window(32, 48);
-    ASSERT_TRUE(presenter);
-    auto scene = gd::Scene::create();
-    auto layer = BackLayer::create();
-    layer->setBackKeyEnabled(true);
-    scene->addChild(layer);
-    gd::director().runWithScene(scene);
-    gd::director().mainLoop(0);
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  auto presenter = window(32, 48);
+  ASSERT_TRUE(presenter);
+  auto scene = gd::Scene::create();
+  auto layer = BackLayer::create();
+  layer->setBackKeyEnabled(true);
+  scene->addChild(layer);
+  gd::director().runWithScene(scene);
+  gd::director().mainLoop(0);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
-    const std::pair<SDL_Scancode, const char*> keys[] = {
-        {SDL_SCANCODE_ESCAPE, "escape"},
-        {SDL_SCANCODE_BACKSPACE, "backspace"},
-        {SDL_SCANCODE_AC_BACK, "ac back"},
-        {SDL_SCANCODE_RETURN, "return"},
-        {SDL_SCANCODE_A, "a"},
-    };
-    for (auto [code, name] : keys) {
-      push(key(code));
-      push(key(code, 1));  // held down: the key repeats
-      pushQuit();
-      DesktopShell shell(*presenter, platform_, nullptr, nullptr);
-      shell.runInteractive();
-      log_.push_back(std::string("after ") + name);
-    }
+  const std::pair<SDL_Scancode, const char*> keys[] = {
+      {SDL_SCANCODE_ESCAPE, "escape"},
+      {SDL_SCANCODE_BACKSPACE, "backspace"},
+      {SDL_SCANCODE_AC_BACK, "ac back"},
+      {SDL_SCANCODE_RETURN, "return"},
+      {SDL_SCANCODE_A, "a"},
+  };
+  for (auto [code, name] : keys) {
+    push(key(code));
+    push(key(code, 1));  // held down: the key repeats
+    pushQuit();
+    DesktopShell shell(*presenter, platform_, nullptr, nullptr);
+    shell.runInteractive();
+    log_.push_back(std::string("after ") + name);
   }
   const std::vector<std::string> expected = {"back", "after escape",  "back",         "after backspace",
                                              "back", "after ac back", "after return", "after a"};
