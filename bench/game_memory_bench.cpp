@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "PlayThrough.h"
+#include "play_through.h"
 #include "app/NativeEntry.h"
 
 namespace {

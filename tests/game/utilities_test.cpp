@@ -1,12 +1,12 @@
-#include <gd/gd.h>
-#include <gtest/gtest.h>
-
 #include <climits>
 
 #include "common/Utilities.h"
+#include "game_fixture.h"
 
 namespace gumdrop {
 namespace {
+
+using UtilitiesTest = test::GameTest;
 
 struct FitCase {
   float w, h, csf;
@@ -14,7 +14,7 @@ struct FitCase {
   gd::Vec2 position;
 };
 
-TEST(Utilities, FitsTheDesignAreaIntoAnyWindow) {
+TEST_F(UtilitiesTest, FitsTheDesignAreaIntoAnyWindow) {
   const FitCase cases[] = {
       {640, 960, 1, 1.0f, {0, 0}},
       {720, 1280, 1, 1.125f, {0, 100}},             // taller: fitted to the width
@@ -36,7 +36,7 @@ TEST(Utilities, FitsTheDesignAreaIntoAnyWindow) {
   }
 }
 
-TEST(Utilities, BuildsNamesFromNumbers) {
+TEST_F(UtilitiesTest, BuildsNamesFromNumbers) {
   EXPECT_EQ(Utilities::toString(0), "0");
   EXPECT_EQ(Utilities::toString(-7), "-7");
   EXPECT_EQ(Utilities::toString(INT_MIN), "-2147483648");
@@ -47,15 +47,12 @@ TEST(Utilities, BuildsNamesFromNumbers) {
   EXPECT_EQ(Utilities::append(nullptr, 1, nullptr), "1");
 }
 
-TEST(Utilities, ReadsTheWindowFromTheEngine) {
-  gd::context().init();
-  gd::director().setFrameSize(1440, 2560);
-  gd::director().setContentScaleFactor(2);
+TEST_F(UtilitiesTest, ReadsTheWindowFromTheEngine) {
+  window(720, 1280, 2);
   EXPECT_FLOAT_EQ(Utilities::getScaleNeededForInnerLayer(), 1.125f);
   EXPECT_EQ(Utilities::getLayerPositionForInnerLayer(), gd::Vec2(0, 100));
   EXPECT_EQ(Utilities::point(320, 920), gd::Vec2(160, 460));
   EXPECT_EQ(Utilities::size(64, 30), gd::Size(32, 15));
-  gd::context().shutdown();
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // Whole games from the stick choice (or straight from decorating) to Home, for the tests and the
-// benchmark that prove a long session leaves nothing behind. The caller sets up the engine
-// context and starts the game; taps are in design points of the running screen.
+// benchmark that prove a long session leaves nothing behind, and the taps they are made of. The
+// caller sets up the engine context and starts the game; taps are in design points of the
+// running screen, or on the centre of one of its nodes, found as the game built it.
 #pragma once
 
 #include <gd/gd.h>
 
+#include <functional>
 #include <string>
 
 #include "app/SceneCatalog.h"
+#include "scenes/finish/LayerStick.h"
 #include "scenes/finish/ToppingChooser.h"
 
 namespace gumdrop::playthrough {
@@ -41,6 +44,49 @@ inline void tap(float x, float y) {
   frames(1);
 }
 
+// The first node of the running scene, parents before children, that `match` accepts.
+inline gd::Node* findNode(const std::function<bool(gd::Node*)>& match, gd::Node* from = nullptr) {
+  if (!from) from = gd::director().runningScene();
+  if (!from) return nullptr;
+  if (match(from)) return from;
+  for (const gd::Ref<gd::Node>& child : from->children()) {
+    if (gd::Node* found = findNode(match, child.get())) return found;
+  }
+  return nullptr;
+}
+
+// A tap on the centre of a node as it is drawn; none when there is no node.
+inline bool tapOn(gd::Node* node) {
+  if (!node) return false;
+  gd::Size size = node->contentSize();
+  gd::Vec2 view = gd::director().convertToUI(node->convertToWorldSpace({size.width / 2, size.height / 2}));
+  gd::director().touchBegan(1, view);
+  frames(1);
+  gd::director().touchEnded(1, view);
+  frames(1);
+  return true;
+}
+
+// The node the screen holds under `name` (nextItem, doneItem, ...).
+inline bool tapNode(const std::string& name) {
+  return tapOn(findNode([&](gd::Node* n) { return n->name() == name; }));
+}
+
+// The button showing the atlas frame `frame`.
+inline bool tapButton(const std::string& frame) {
+  return tapOn(findNode([&](gd::Node* n) {
+    auto* item = dynamic_cast<gd::MenuItemSprite*>(n);
+    auto* image = item ? dynamic_cast<gd::Sprite*>(item->normalImage()) : nullptr;
+    return image && image->frameName() == frame;
+  }));
+}
+
+// A tap on stick `number` of the stick list as the screen lays it out, unscrolled.
+inline void tapStick(int number) {
+  gd::Vec2 at = chooser::cell(LayerStick::sticks().grid, number - 1);
+  tap(at.x, at.y);
+}
+
 inline void drag(float x1, float y1, float x2, float y2) {
   gd::director().touchBegan(1, viewPoint(x1, y1));
   frames(1);
@@ -64,8 +110,8 @@ inline std::string playGame(int n) {
   if (n % 2 == 0) {
     gd::director().replaceScene(SceneCatalog::make("LayerStick"));
     frames(1);
-    tap(100, 764);                // stick 2
-    tap(560, 70 - edgeOffset());  // Next
+    tapStick(2);
+    tapNode("nextItem");
     if (running() != "LayerTimer") return running();
     frames(11 * 60 + 5);
     if (running() != "LayerPopout") return running();
@@ -80,23 +126,22 @@ inline std::string playGame(int n) {
   frames(250);  // the dispensers are down
   float k = edgeOffset();
   int dispenser = 1 + (n / 2) % toppings::kDispenserCount;
-  const float dispenserX[] = {91, 241, 391, 541};
-  tap(dispenserX[dispenser - 1], 880 + k);
+  tapButton("dis" + std::to_string(dispenser) + ".png");
   gd::Vec2 item = toppings::firstCell(toppings::dispenser(dispenser), k);
   tap(item.x, item.y);
   tap(320, 500);
   tap(250, 600);
   drag(250, 600, 250, 80);  // into the trash
-  tap(560, 70 - k);         // Done
+  tapNode("doneItem");
   if (running() != "LayerEat") return running();
   tap(320, 450);  // a bite
   if (n % 2) {
-    tap(100, 60 - k);  // Back
-    tap(560, 70 - k);  // Done again
+    tapButton("bt_Arrow_Backward.png");
+    tapNode("doneItem");
     tap(300, 400);
   }
   frames(30);
-  tap(572, 60 - k);  // Home
+  tapButton("bt_Home.png");
   frames(2);
   return running();
 }

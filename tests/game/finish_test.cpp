@@ -1,66 +1,20 @@
-#include <gd/gd.h>
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "app/NativeEntry.h"
 #include "app/SceneCatalog.h"
+#include "game_fixture.h"
 #include "scenes/finish/LayerStick.h"
 
 namespace gumdrop {
 namespace {
 
-struct QuietPlatform : gd::Platform {
-  void log(std::string_view) override {}
-  void openURL(const std::string&) override {}
-  double now() override { return 0; }
-  uint32_t random() override { return rng.next(); }
-  gd::SeededRandom rng;
-};
-
-// The finishing screens started from the catalog, as the driver's `start` does.
-class FinishTest : public ::testing::Test {
+// The finishing screens started from the catalog, as the driver's `start` does, on a small
+// window: drawing is most of a frame's cost, and the layout is the same.
+class FinishTest : public test::GameTest {
  protected:
   void SetUp() override {
-    gd::context().platform = &platform;
-    gd::context().audio = &audio;
-    gd::context().settings = &settings;
-    gd::context().init();
-    gd::assets().setRoot(GUMDROP_ASSETS_DIR);
+    GameTest::SetUp();
     settings.setInt("shape", 3);
     settings.setInt("flavor", 4);
-    // A small window: drawing is most of a frame's cost, and the layout is the same.
-    nativeInit(160, 240);
-    frames(1);
+    startGame(160, 240);
   }
-  void TearDown() override {
-    gd::context().shutdown();
-    delete gd::Application::instance();
-    gd::context().platform = nullptr;
-    gd::context().audio = nullptr;
-    gd::context().settings = nullptr;
-  }
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) gd::director().mainLoop(1.0f / 60);
-  }
-  static std::string running() {
-    gd::Scene* scene = gd::director().runningScene();
-    if (!scene || scene->children().empty()) return "";
-    return scene->children().front()->className();
-  }
-  // A tap at a design point of the running screen.
-  static void tap(float x, float y) {
-    gd::Node* inner = gd::director().runningScene()->children().front()->getChildByName("innerLayer");
-    gd::Vec2 view = gd::director().convertToUI(inner->convertToWorldSpace({x, y}));
-    gd::director().touchBegan(1, view);
-    frames(1);
-    gd::director().touchEnded(1, view);
-    frames(1);
-  }
-
-  QuietPlatform platform;
-  gd::RecordingAudio audio;
-  gd::SettingsStore settings;
 };
 
 // The stick list as the screen builds it: a point chooses the stick whose row it lies in, at
@@ -97,9 +51,9 @@ TEST_F(FinishTest, BackFromEachScreenGivesUpTheMold) {
       gd::director().replaceScene(SceneCatalog::make("LayerStick"));
       frames(1);
       ASSERT_EQ(running(), "LayerStick");
-      tap(100, 764);  // stick 2
+      playthrough::tapStick(2);
       if (running() != leaveAt) {
-        tap(560, 70);  // Next
+        tapNode("nextItem");
         ASSERT_EQ(running(), "LayerTimer");
         frames(120);
       }

@@ -1,14 +1,14 @@
-#include <gd/gd.h>
-#include <gtest/gtest.h>
-
 #include "common/MaskLayer.h"
 #include "common/MaskSprite.h"
 #include "common/Scissor.h"
+#include "game_fixture.h"
 
 namespace gumdrop {
 namespace {
 
-TEST(ScissorBox, MultipliesAndCutsTowardZero) {
+using ScissorBoxTest = test::GameTest;
+
+TEST_F(ScissorBoxTest, MultipliesAndCutsTowardZero) {
   struct Case {
     gd::Rect rect;
     float factor;
@@ -36,22 +36,18 @@ gd::Ref<gd::Sprite> whiteSquare(float side) {
 }
 
 // A 100 x 100 point window; masks hold white squares that cover it.
-class MaskTest : public ::testing::Test {
+class MaskTest : public test::GameTest {
  protected:
-  void SetUp() override {
-    baseline = gd::RefCounted::liveObjects();
-    gd::context().init();
-  }
-  void TearDown() override {
-    gd::context().shutdown();
-    EXPECT_EQ(gd::RefCounted::liveObjects(), baseline) << "objects leaked";
-  }
   void stage(float csf, gd::Ref<gd::Node> content) {
-    gd::director().setContentScaleFactor(csf);
-    gd::director().setFrameSize(int(100 * csf), int(100 * csf));
+    window(100, 100, csf);
     gd::Ref<gd::Scene> scene = gd::Scene::create();
     scene->addChild(std::move(content));
-    gd::director().runWithScene(scene);
+    // One stage after another: each replaces the one before.
+    if (gd::director().runningScene()) {
+      gd::director().replaceScene(scene);
+    } else {
+      gd::director().runWithScene(scene);
+    }
     gd::director().mainLoop(1.0f / 60);
   }
   // Frame pixel (x, y) counted from the bottom left is lit.
@@ -68,7 +64,6 @@ class MaskTest : public ::testing::Test {
         ASSERT_EQ(lit(x, y), inside) << "pixel " << x << ", " << y;
       }
   }
-  long baseline = 0;
 };
 
 // The layer's rectangle is in points: the box follows the frame's pixels per point, at 1.5 and 3
@@ -92,6 +87,8 @@ TEST_F(MaskTest, LayerBoxFollowsThePixelsPerPoint) {
 }
 
 TEST_F(MaskTest, SpriteBoxIsInPixelsAtAnyDensity) {
+  // The mask is made from a file that is not there, then given a picture of its own.
+  expectEngineLines("missing file missing-but-replaced.png");
   for (float csf : {1.0f, 3.0f}) {
     SCOPED_TRACE(csf);
     gd::Ref<MaskSprite> mask = MaskSprite::createMask("missing-but-replaced.png");

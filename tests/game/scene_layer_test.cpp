@@ -1,27 +1,15 @@
-#include <gd/gd.h>
-#include <gtest/gtest.h>
-
 #include <climits>
-#include <string>
-#include <vector>
 
 #include "common/FlavorColors.h"
 #include "common/SceneLayer.h"
+#include "game_fixture.h"
 
 namespace gumdrop {
 namespace {
 
-struct LogPlatform : gd::Platform {
-  void log(std::string_view line) override { lines.emplace_back(line); }
-  void openURL(const std::string&) override {}
-  double now() override { return 0; }
-  uint32_t random() override { return 4; }
-  std::vector<std::string> lines;
-};
+using FlavorColors = test::GameTest;
 
-TEST(FlavorColors, TableEdgesAndNumbersOutsideIt) {
-  LogPlatform platform;
-  gd::context().platform = &platform;
+TEST_F(FlavorColors, TableEdgesAndNumbersOutsideIt) {
   EXPECT_EQ(flavorColor(1), (gd::Color3B{233, 0, 88}));
   EXPECT_EQ(flavorColor(9), (gd::Color3B{251, 251, 230}));
   EXPECT_EQ(flavorColor(19), (gd::Color3B{255, 212, 0}));
@@ -29,11 +17,10 @@ TEST(FlavorColors, TableEdgesAndNumbersOutsideIt) {
   // A damaged store: flavor 1's colour and one line for each look-up, never a read outside the
   // table (the sanitizer build would catch one).
   for (int outside : {0, -3, 20, 1000, INT32_MIN}) {
-    EXPECT_EQ(flavorColor(outside), (gd::Color3B{233, 0, 88})) << outside;
+    EXPECT_EQ(flavorColor(outside), flavorColor(1)) << outside;
   }
   ASSERT_EQ(platform.lines.size(), 5u);
   EXPECT_EQ(platform.lines[2], "flavor 20 is outside 1 to 19: using the colour of flavor 1");
-  gd::context().platform = nullptr;
   gd::Color4F p = flavorParticleColor(4);
   EXPECT_FLOAT_EQ(p.r, 31 / 255.0f);
   EXPECT_FLOAT_EQ(p.g, 176 / 255.0f);
@@ -56,14 +43,12 @@ class Screen : public SceneLayer {
 };
 
 // A tall 720 x 1280 window: innerLayer at (0, 100), scale 1.125, so k = 88.89.
-class SceneLayerTest : public ::testing::Test {
+class SceneLayerTest : public test::GameTest {
  protected:
   void SetUp() override {
-    baseline = gd::RefCounted::liveObjects();
-    gd::context().init();
-    gd::assets().setRoot(GUMDROP_ASSETS_DIR);
+    GameTest::SetUp();
     gd::assets().addSpriteFrames("Graphics.plist");
-    gd::director().setFrameSize(720, 1280);
+    window(720, 1280);
     gd::Ref<gd::Scene> scene = gd::Scene::create();
     gd::Ref<Screen> layer = Screen::create();
     screen = layer.get();
@@ -71,16 +56,8 @@ class SceneLayerTest : public ::testing::Test {
     gd::director().runWithScene(scene);
     frames(1);
   }
-  void TearDown() override {
-    gd::context().shutdown();
-    EXPECT_EQ(gd::RefCounted::liveObjects(), baseline) << "objects leaked";
-  }
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) gd::director().mainLoop(1.0f / 60);
-  }
 
   Screen* screen = nullptr;
-  long baseline = 0;
 };
 
 TEST_F(SceneLayerTest, PinsToTheWindowEdgesAndMapsTouchesToDesignPoints) {

@@ -1,18 +1,15 @@
-#include <gd/gd.h>
-#include <gtest/gtest.h>
-
 #include "common/MenuItemSpriteScale.h"
+#include "game_fixture.h"
 
 namespace gumdrop {
 namespace {
 
 // A 640 x 960 window holding one menu; frames of exactly 1/60 s.
-class MenuItemSpriteScaleTest : public ::testing::Test {
+class MenuItemSpriteScaleTest : public test::GameTest {
  protected:
   void SetUp() override {
-    baseline = gd::RefCounted::liveObjects();
-    gd::context().init();
-    gd::director().setFrameSize(640, 960);
+    GameTest::SetUp();
+    window(640, 960);
     scene = gd::Scene::create();
     menu = gd::Menu::create();
     menu->setPosition(0, 0);
@@ -22,8 +19,7 @@ class MenuItemSpriteScaleTest : public ::testing::Test {
     item = nullptr;
     menu = nullptr;
     scene = nullptr;
-    gd::context().shutdown();
-    EXPECT_EQ(gd::RefCounted::liveObjects(), baseline) << "objects leaked";
+    GameTest::TearDown();
   }
 
   // A 100 x 100 button centred at (200, 300), with the given resting scale, on stage.
@@ -39,9 +35,6 @@ class MenuItemSpriteScaleTest : public ::testing::Test {
     gd::director().runWithScene(scene);
     frames(1);
   }
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) gd::director().mainLoop(1.0f / 60);
-  }
   // Window points have their origin at the top-left.
   static gd::Vec2 view(float x, float y) { return {x, 960 - y}; }
 
@@ -49,7 +42,6 @@ class MenuItemSpriteScaleTest : public ::testing::Test {
   gd::Ref<gd::Menu> menu;
   gd::Ref<MenuItemSpriteScale> item;
   int taps = 0;
-  long baseline = 0;
 };
 
 TEST_F(MenuItemSpriteScaleTest, GrowsWhileHeldAndShrinksBackToItsRestingScale) {

@@ -1,55 +1,16 @@
-#include <gd/gd.h>
-#include <gtest/gtest.h>
-
-#include "PlayThrough.h"
-#include "app/NativeEntry.h"
+#include "game_fixture.h"
 #include "scenes/finish/LayerEat.h"
 #include "scenes/finish/PictureFrame.h"
 
 namespace gumdrop {
 namespace {
 
-using playthrough::frames;
-using playthrough::running;
-using playthrough::tap;
-
-struct QuietPlatform : gd::Platform {
-  void log(std::string_view) override {}
-  void openURL(const std::string&) override {}
-  double now() override { return 0; }
-  uint32_t random() override { return rng.next(); }
-  gd::SeededRandom rng;
-};
-
-class DecorateTest : public ::testing::Test {
- protected:
-  void start(int width, int height, float csf) {
-    gd::context().platform = &platform;
-    gd::context().audio = &audio;
-    gd::context().settings = &settings;
-    gd::context().init();
-    gd::assets().setRoot(GUMDROP_ASSETS_DIR);
-    gd::director().setContentScaleFactor(csf);
-    nativeInit(int(width * csf), int(height * csf));
-    frames(1);
-  }
-  void TearDown() override {
-    gd::context().shutdown();
-    delete gd::Application::instance();
-    gd::context().platform = nullptr;
-    gd::context().audio = nullptr;
-    gd::context().settings = nullptr;
-  }
-
-  QuietPlatform platform;
-  gd::RecordingAudio audio;
-  gd::SettingsStore settings;
-};
+using DecorateTest = test::GameTest;
 
 // A candy trimmed to its texels draws where the whole picture would, at any scale and flip, and
 // a picture holding nothing draws nothing.
 TEST_F(DecorateTest, TrimmedPictureDrawsLikeTheWholeOne) {
-  start(640, 960, 1.5f);
+  startGame(640, 960, 1.5f);
   gd::Ref<gd::RenderTexture> picture = gd::RenderTexture::create(256, 256);
   gd::Ref<gd::Sprite> blob = gd::Sprite::createWithFile("eat.png");
   picture->begin();
@@ -95,13 +56,13 @@ TEST_F(DecorateTest, TrimmedPictureDrawsLikeTheWholeOne) {
 
 // At two pixels per point the finished picture and the bite canvas are 2048 pixels a side.
 TEST_F(DecorateTest, PicturesKeepTheWindowsPixelDensity) {
-  start(320, 480, 2);
+  startGame(320, 480, 2);
   settings.setInt("shape", 2);
   settings.setInt("flavor", 4);
   settings.setInt("stick", 5);
   gd::director().replaceScene(SceneCatalog::make("LayerLollipop"));
   frames(250);
-  tap(560, 70);
+  tapNode("doneItem");
   ASSERT_EQ(running(), "LayerEat");
   auto* canvas = dynamic_cast<gd::RenderTexture*>(gd::director()
                                                       .runningScene()
@@ -119,7 +80,7 @@ TEST_F(DecorateTest, PicturesKeepTheWindowsPixelDensity) {
 // (Before the mend every game left a whole decorating screen under the title.)
 TEST_F(DecorateTest, AHundredGamesLeaveNothingBehind) {
   // A small window: drawing is most of a frame's cost, and the layout is the same.
-  start(160, 240, 1);
+  startGame(160, 240, 1);
   long objects = 0;
   long long pixels = 0;
   for (int n = 0; n < 100; ++n) {
