@@ -53,7 +53,7 @@ TEST(Settings, StringsOfAnyTextRoundTrip) {
       {"quotes and backslashes", "say \"hi\" \\ back\\"},
       {"a forged entry", "x\"\nint shape 6\nstring y \""},
       {"line ends", "a\r\nb\rc\n"},
-      {"other controls and NUL", std::string("bell\a nul\0 del\x7f esc\x1b", 24)},
+      {"other controls and NUL", std::string("bell\a nul\0 del\x7f esc\x1b", 20)},
       {"a comment sign", "# not a comment"},
       {"non-ASCII", "\xc5\xbc\xc3\xb3\xc5\x82w \xe2\x80\xa8 \xf0\x9f\x8d\xad"},
       {"the longest", std::string(SettingsStore::kMaxStringSize, '\n')},
