@@ -62,6 +62,15 @@ def read(path):
         return f.read()
 
 
+def complete_counter(content, template):
+    """The counter of a settings file that is one complete write of the template, else None."""
+    value = None
+    for line in content.decode("utf-8", "replace").splitlines():
+        if line.startswith("int counter "):
+            value = int(line.split()[2])
+    return value if value is not None and content == content_for(template, value) else None
+
+
 def content_for(template, value):
     """The file a complete write of `counter` = value leaves, from a file written with 0."""
     return template.replace(b"int counter 0\n", b"int counter %d\n" % value)
@@ -113,11 +122,8 @@ def kill_trials(args):
                 fail("trial %d: a settings file was set aside as damaged: %s" % (trial, names))
             torn_tmp += any(is_temporary(n) for n in names)
             content = read(settings)
-            value = None
-            for line in content.decode("utf-8", "replace").splitlines():
-                if line.startswith("int counter "):
-                    value = int(line.split()[2])
-            if value is None or content != content_for(template, value):
+            value = complete_counter(content, template)
+            if value is None:
                 fail("trial %d: the file is no complete write: %r" % (trial, content))
             if not known <= value <= written:
                 fail("trial %d: counter %d outside %d..%d" % (trial, value, known, written))
@@ -288,11 +294,8 @@ def two_writers(args):
         try:
             while time.monotonic() < deadline and any(w.poll() is None for w in writers):
                 content = read(settings)
-                value = None
-                for line in content.decode("utf-8", "replace").splitlines():
-                    if line.startswith("int counter "):
-                        value = int(line.split()[2])
-                if value is None or content != content_for(template, value):
+                value = complete_counter(content, template)
+                if value is None:
                     fail("read %d found no complete write: %r" % (reads, content))
                 reads += 1
                 if reads % 20 == 0:
