@@ -107,9 +107,8 @@ TEST_F(ChooserRules, PickerHoldsAndChoosesOneItemByOneHitTest) {
     chosen.clear();
     list->setPosition(0, 0);
     list->press(c.down);
-    if (!c.pressed.empty()) {
-      EXPECT_EQ(list->heldItem()->tag(), c.pressed[0]) << c.what;
-    }
+    gd::Sprite* held = list->heldItem();
+    EXPECT_EQ(held ? held->tag() : 0, c.pressed.empty() ? 0 : c.pressed[0]) << c.what;
     list->drag(c.up);
     EXPECT_FLOAT_EQ(list->position().y, c.scrolled) << c.what;
     list->setPosition(0, 0);

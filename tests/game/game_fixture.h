@@ -9,7 +9,6 @@
 #include <gd/gd.h>
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +50,7 @@ class GameTest : public ::testing::Test {
     for (const std::string& line : platform.lines) {
       if (!isEngineProblem(line)) continue;
       bool expected = false;
-      for (const std::regex& e : expected_) expected = expected || std::regex_search(line, e);
+      for (const std::string& part : expected_) expected = expected || line.find(part) != std::string::npos;
       EXPECT_TRUE(expected) << "the engine reported: " << line;
     }
   }
@@ -68,13 +67,16 @@ class GameTest : public ::testing::Test {
     gd::director().setContentScaleFactor(csf);
     gd::director().setFrameSize(int(width * csf), int(height * csf));
   }
-  // Engine lines that this test provokes on purpose (searched anywhere in the line).
-  void expectEngineLines(const std::string& regex) { expected_.emplace_back(regex); }
+  // Engine lines that this test provokes on purpose: those holding `part`.
+  void expectEngineLines(const std::string& part) { expected_.push_back(part); }
 
   // The engine's own reports of a problem, as the driver's tests read them.
   static bool isEngineProblem(std::string_view line) {
-    static const std::regex problem(R"(^(assets|scene|director|settings|ActionManager): |^missing sprite frame )");
-    return std::regex_search(line.begin(), line.end(), problem);
+    for (std::string_view start :
+         {"assets: ", "scene: ", "director: ", "settings: ", "ActionManager: ", "missing sprite frame "}) {
+      if (line.starts_with(start)) return true;
+    }
+    return false;
   }
 
   static void frames(int n) { playthrough::frames(n); }
@@ -89,7 +91,7 @@ class GameTest : public ::testing::Test {
 
  private:
   long baseline_ = 0;
-  std::vector<std::regex> expected_;
+  std::vector<std::string> expected_;
 };
 
 }  // namespace gumdrop::test
