@@ -79,6 +79,12 @@ bool parseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions&
         error = "--csf takes a number above 0, for example 2, not '" + value + "'";
         return false;
       }
+      out.note.clear();
+      if (out.csf > kMaxCsf) {
+        out.note = "--csf " + value + " is more than a screen has: " + std::to_string(int(kMaxCsf)) +
+                   " pixels a point are used";
+        out.csf = kMaxCsf;
+      }
     } else if (name == "--data" || name == "--assets") {
       if (value.empty()) {
         error = "option " + name + " needs a folder";

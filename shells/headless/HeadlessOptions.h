@@ -12,16 +12,20 @@ namespace gumdrop::headless {
 
 struct HeadlessOptions {
   int width = 640, height = 960;  // window in points
-  float csf = 1;                  // pixels per point
+  float csf = 1;                  // pixels per point, at most kMaxCsf
   std::filesystem::path data;     // empty: the user's data folder
   std::filesystem::path assets;   // empty: the package next to the executable
   uint64_t seed = 1;
   std::string script = "-";  // "-": standard input
   bool help = false;
+  std::string note;  // a value that was taken in part (a --csf above kMaxCsf), for standard error
 
   int pixelsWide() const;
   int pixelsHigh() const;
 };
+
+// The densest screen a phone shell takes; a larger --csf is lowered to it.
+constexpr float kMaxCsf = 8;
 
 // Fills `out`; on a bad option returns false with a one-line message in `error`.
 bool parseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions& out, std::string& error);

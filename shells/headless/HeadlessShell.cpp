@@ -88,6 +88,7 @@ int headlessMain(const std::vector<std::string>& args, const StartEntry& start, 
     out << kHeadlessUsage;
     return 0;
   }
+  if (!options.note.empty()) err << "gumdrop: " << options.note << '\n';
 
   if (options.data.empty()) options.data = script::defaultDataDir();
   std::error_code ec;

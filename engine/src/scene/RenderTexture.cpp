@@ -1,5 +1,6 @@
 #include "gd/scene/RenderTexture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gd/base/Log.h"
@@ -32,8 +33,21 @@ bool RenderTexture::initWithSize(int width, int height) {
     return false;
   }
   float csf = director().contentScaleFactor();
-  auto image = makeRef<Image>(int(std::lround(width * csf)), int(std::lround(height * csf)));
-  texture_ = makeRef<Texture>(std::move(image), "", true, csf);
+  float ppp = csf;
+  double side = Director::kMaxFrameSide;
+  double fits = std::min({side / width, side / height, std::sqrt(double(kMaxPixels) / width / height)});
+  if (ppp > fits) {
+    ppp = float(fits);
+    log("scene: a render texture of %d x %d points at %g pixels a point would be %.0f x %.0f pixels; "
+        "drawn at %g pixels a point",
+        width, height, double(csf), double(width) * csf, double(height) * csf, double(ppp));
+  }
+  // At least one texel, at most the bound, whatever the rounding.
+  auto texels = [&](int points) {
+    return int(std::clamp<long>(std::lround(points * ppp), 1, Director::kMaxFrameSide));
+  };
+  auto image = makeRef<Image>(texels(width), texels(height));
+  texture_ = makeRef<Texture>(std::move(image), "", true, ppp);
   setContentSize(Size(float(width), float(height)));
   sprite_ = Sprite::createWithTexture(texture_);
   // Rows are stored bottom-up; the display sprite turns them the right way up.

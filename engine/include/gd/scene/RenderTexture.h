@@ -4,6 +4,9 @@
 // The texture stores rows bottom-up at the content scale factor; the render texture shows it
 // upright through its own display sprite, a child centred on it (sprite()). A sprite made
 // directly on texture() shows it upside down unless flipped.
+// A texture is bounded as the frame is, whatever the content scale factor: at most
+// Director::kMaxFrameSide pixels a side and kMaxPixels in all. A larger one keeps its size in
+// points at fewer pixels a point (one log line), so pictures drawn into it stay right, only coarser.
 #pragma once
 
 #include "gd/assets/Texture.h"
@@ -15,6 +18,9 @@ namespace gd {
 
 class RenderTexture : public Node {
  public:
+  // 64 MiB of texels: 1,024 points a side at 4 pixels a point.
+  static constexpr long kMaxPixels = 4096L * 4096L;
+
   // Width and height in points; nullptr when either is not positive.
   static Ref<RenderTexture> create(int width, int height);
   RenderTexture();
