@@ -76,16 +76,22 @@ def content_for(template, value):
     return template.replace(b"int counter 0\n", b"int counter %d\n" % value)
 
 
+def counter_template(args, data):
+    """The settings file the game writes in DATA with counter 0: the model of every complete write."""
+    first = run_game(args, data, "set counter int 0\nquit\n")
+    if first.returncode != 0:
+        fail("the game did not start: " + first.stderr[-500:])
+    template = read(os.path.join(data, "settings.txt"))
+    if b"int counter 0\n" not in template:
+        fail("unexpected settings file: %r" % template)
+    return template
+
+
 def kill_trials(args):
     rng = random.Random(args.seed)
     with tempfile.TemporaryDirectory() as data:
         settings = os.path.join(data, "settings.txt")
-        first = run_game(args, data, "set counter int 0\nquit\n")
-        if first.returncode != 0:
-            fail("the game did not start: " + first.stderr[-500:])
-        template = read(settings)
-        if b"int counter 0\n" not in template:
-            fail("unexpected settings file: %r" % template)
+        template = counter_template(args, data)
 
         # How long a whole writer run takes here: kills are spread over that time.
         count = 100  # a short script, handed over at once (it fits the pipe)
@@ -273,10 +279,7 @@ def odd_folders(args):
 def two_writers(args):
     with tempfile.TemporaryDirectory() as data:
         settings = os.path.join(data, "settings.txt")
-        first = run_game(args, data, "set counter int 0\nquit\n")
-        if first.returncode != 0:
-            fail("the game did not start: " + first.stderr[-500:])
-        template = read(settings)
+        template = counter_template(args, data)
         # Writer w stores w, w + 2, w + 4, ...: every value names its writer.
         lines = 200000
         writers, logs = [], []
