@@ -74,6 +74,9 @@
     return s;
   }
 
+  // A name the data folder can hold as one file of its own: no folder part, not "." or "..".
+  const plainFileName = (name) => /^[A-Za-z0-9_.-]{1,255}$/.test(name) && name !== '.' && name !== '..';
+
   function storedFiles() {
     const files = [];
     try {
@@ -81,7 +84,10 @@
         const key = localStorage.key(i);
         if (!key.startsWith(storagePrefix)) continue;
         const name = key.slice(storagePrefix.length);
-        if (!/^[A-Za-z0-9_.-]+$/.test(name)) continue;
+        if (!plainFileName(name)) {
+          log(`settings: skipping the stored entry ${JSON.stringify(key)}: not a plain file name`);
+          continue;
+        }
         const text = localStorage.getItem(key);
         const bytes = new Uint8Array(text.length);
         for (let j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j) & 0xff;
@@ -422,7 +428,14 @@
     Module.FS.mkdir('/assets');
     for (const f of files) if (f) Module.FS.writeFile('/assets/' + f[0], f[1]);
     Module.FS.mkdir('/data');
-    for (const [name, bytes] of storedFiles()) Module.FS.writeFile('/data/' + name, bytes);
+    for (const [name, bytes] of storedFiles()) {
+      // One entry the folder cannot take costs that file, never the start.
+      try {
+        Module.FS.writeFile('/data/' + name, bytes);
+      } catch (e) {
+        log(`settings: skipping the stored file ${name}: ${e.message || e.name || e}`);
+      }
+    }
     sound.onMusicEnded = () => Module._gd_web_audio_ended();
 
     presenter = makePresenter();
