@@ -1,9 +1,6 @@
 #include "render/FramePlan.h"
 
 #include <algorithm>
-#include <unordered_map>
-
-#include "render/DamageGrid.h"
 
 namespace gd::render {
 
@@ -29,34 +26,30 @@ constexpr int64_t kTilePixels = int64_t(DamageGrid::kTile) * DamageGrid::kTile;
 // (their tint may change) draw from those pixels as worked out then, within a budget of twice
 // the frame's pixels: a still background, the pot, the fading top of the liquid under what
 // turns and moves. A cache follows the first of the frame's quads that has its key.
-void planCaches(const PlanInput& in, FramePlan& plan, std::unordered_map<uint64_t, bool>& kept) {
-  // A cache as this frame leaves it, and whether a quad of this frame has counted it yet.
-  struct Seen {
-    const FrameQuad* quad = nullptr;
-    int frames = 0;
-    int64_t size = 0;
-    ClipBox box{};
-    bool counted = false;
-  };
-  std::unordered_map<uint64_t, Seen> seen;
+void planCaches(const PlanInput& in, FramePlan& plan) {
+  std::vector<FramePlan::Scratch::Cache>& seen = plan.scratch.caches;
+  seen.clear();
   int64_t held = in.caches.pixels();
   const int64_t budget = 2 * int64_t(in.width) * in.height;
   for (size_t i = 0; i < in.now.size(); ++i) {
     const FrameQuad& q = in.now[i];
     if (!q.cacheable || int64_t(q.box.x1 - q.box.x0) * (q.box.y1 - q.box.y0) < 8 * kTilePixels) continue;
     CacheStep step{int32_t(i), q.pixelsKey()};
-    auto [at, added] = seen.try_emplace(step.key);
-    Seen& s = at->second;
-    if (added) {
+    auto at = std::find_if(seen.begin(), seen.end(), [&](const auto& c) { return c.key == step.key; });
+    if (at == seen.end()) {
+      seen.push_back({step.key});
+      at = seen.end() - 1;
       auto c = in.caches.all().find(step.key);
-      if (c != in.caches.all().end()) s = {&c->second.quad, c->second.frames, c->second.size, c->second.box};
+      if (c != in.caches.all().end())
+        *at = {step.key, &c->second.quad, c->second.frames, c->second.size, c->second.box};
     }
+    FramePlan::Scratch::Cache& s = *at;
     bool samePixels = s.frames > 0 && s.quad->samePixels(q) && (!s.size || sameBox(s.box, q.box));
     // Another quad of this frame with the same key keeps the cache it took.
     if (!samePixels && s.counted) continue;
     if (!samePixels) {
       held -= s.size;
-      s = {&q};
+      s = {step.key, &q};
       step.fresh = true;
     }
     if (!s.counted) {
@@ -64,7 +57,6 @@ void planCaches(const PlanInput& in, FramePlan& plan, std::unordered_map<uint64_
       ++s.frames;
     }
     step.frames = s.frames;
-    kept[step.key] = true;
     if (!s.size) {
       int64_t size = int64_t(q.box.x1) * (q.box.y1 - q.box.y0);
       if (s.frames < 3 || held + size > budget || !drawnInBoxes(q, int32_t(i), plan)) {
@@ -83,9 +75,14 @@ void planCaches(const PlanInput& in, FramePlan& plan, std::unordered_map<uint64_
 
 }  // namespace
 
-FramePlan planFrame(const PlanInput& in) {
-  FramePlan plan;
-  DamageGrid grid;
+void planFrame(const PlanInput& in, FramePlan& plan) {
+  plan.whole = false;
+  plan.boxes.clear();
+  plan.firsts.clear();
+  plan.caches.clear();
+  plan.dropped.clear();
+  plan.spans.clear();
+  DamageGrid& grid = plan.scratch.grid;
   bool inBoxes = false;
   if (in.last) {
     grid.reset(in.width, in.height);
@@ -102,11 +99,10 @@ FramePlan planFrame(const PlanInput& in) {
     grid.occlude(in.now);
     inBoxes = grid.hidden() * 8 >= int64_t(grid.marked.size());
   }
-  std::unordered_map<uint64_t, bool> kept;
   if (inBoxes) {
     grid.boxes(plan.boxes, plan.firsts);
     if (!plan.boxes.empty()) {
-      planCaches(in, plan, kept);
+      planCaches(in, plan);
       for (size_t i = 0; i < in.now.size(); ++i) {
         const FrameQuad& q = in.now[i];
         if (q.turned && q.box.y1 - q.box.y0 >= 2 * DamageGrid::kTile && drawnInBoxes(q, int32_t(i), plan))
@@ -116,9 +112,13 @@ FramePlan planFrame(const PlanInput& in) {
   } else {
     plan.whole = true;
   }
-  for (const auto& [key, cache] : in.caches.all())
-    if (!kept.count(key)) plan.dropped.push_back(key);
-  return plan;
+  // The caches no quad of this frame keeps.
+  for (const auto& cache : in.caches.all()) {
+    uint64_t key = cache.first;
+    if (std::none_of(plan.caches.begin(), plan.caches.end(),
+                     [key](const CacheStep& c) { return c.key == key; }))
+      plan.dropped.push_back(key);
+  }
 }
 
 }  // namespace gd::render

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "render/DamageGrid.h"
 #include "render/DrawCmd.h"
 #include "render/FrameDiff.h"
 #include "render/PixelCache.h"
@@ -25,6 +26,21 @@ struct FramePlan {
   std::vector<uint64_t> dropped;
   // Turned quads drawn in the boxes whose rows' spans are worked out once, before the boxes.
   std::vector<int32_t> spans;
+
+  // What planning works with, kept only so that its buffers serve the next frame too.
+  struct Scratch {
+    DamageGrid grid;
+    // A pixel cache as this frame leaves it, and whether a quad of this frame has counted it.
+    struct Cache {
+      uint64_t key = 0;
+      const FrameQuad* quad = nullptr;
+      int frames = 0;
+      int64_t size = 0;
+      ClipBox box{};
+      bool counted = false;
+    };
+    std::vector<Cache> caches;
+  } scratch;
 };
 
 struct PlanInput {
@@ -38,6 +54,13 @@ struct PlanInput {
   const PixelCaches& caches;
 };
 
-FramePlan planFrame(const PlanInput& in);
+// Plans the frame into `plan`, whose contents from an earlier frame are all replaced.
+void planFrame(const PlanInput& in, FramePlan& plan);
+
+inline FramePlan planFrame(const PlanInput& in) {
+  FramePlan plan;
+  planFrame(in, plan);
+  return plan;
+}
 
 }  // namespace gd::render

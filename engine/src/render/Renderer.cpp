@@ -96,6 +96,7 @@ struct Renderer::State {
   PictureContent content;
   uint64_t frameNumber = 0;
   PixelCaches pixelCaches;
+  FramePlan plan;
   FrameDrawer drawer;
 
   // The kernels and the shortcuts, chosen together.
@@ -223,8 +224,7 @@ struct Renderer::State {
       flush();
       bool held = f.kept && f.lastValid && f.lastWidth == dst.width() && f.lastHeight == dst.height() &&
                   f.lastClear == f.clearPixel && f.lastVersion == dst.version();
-      FramePlan plan =
-          planFrame({dst.width(), dst.height(), held ? &f.last : nullptr, f.quads, changes, pixelCaches});
+      planFrame({dst.width(), dst.height(), held ? &f.last : nullptr, f.quads, changes, pixelCaches}, plan);
       drawer.draw(plan, f.cmds, f.quads, pixelCaches, surfaceOf(dst), f.clearPixel, *kernels, pool);
       f.cmds.clear();
       f.deferring = false;
