@@ -57,7 +57,7 @@ void ChooserLayer::choose(gd::Sprite* item, gd::Vec2 touchPoint) {
   if (table_.burst == ChooserTable::Burst::OnChoice) addStarBurst(touchPoint);
   gd::audio().playEffect("itemchoose.mp3");
   gd::settings().setInt(table_.settingsKey, number);
-  gd::log("%s%i", table_.logPrefix, number);
+  gd::trace("%s%i", table_.logPrefix, number);
   nextStep();
 }
 

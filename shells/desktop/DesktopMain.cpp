@@ -67,8 +67,12 @@ struct Session {
 int desktopMain(int argc, char** argv) {
   DesktopOptions options;
   if (auto error = DesktopOptions::parse(argc, argv, &options)) {
-    std::fprintf(stderr, "gumdrop: %s\n", error->c_str());
+    std::fprintf(stderr, "gumdrop: %s\n%s", error->c_str(), usage());
     return 2;
+  }
+  if (options.help || options.version) {
+    std::fputs(options.help ? usage() : "gumdrop " GUMDROP_VERSION "\n", stdout);
+    return 0;
   }
   std::ifstream scriptFile;
   if (options.script && *options.script != "-") {
@@ -103,11 +107,13 @@ int desktopMain(int argc, char** argv) {
   bool scripted = options.script.has_value();
   s.platform = std::make_unique<DesktopPlatform>(options.seed ? *options.seed : DesktopPlatform::systemSeed(),
                                                  scripted ? &s.record : nullptr);
+  s.platform->setVerbose(options.verbose);
   auto& ctx = gd::context();
   ctx.platform = s.platform.get();
   ctx.settings = s.settings.get();
   ctx.init();
   s.contextUp = true;
+  gd::director().setEndAllowed(!options.noQuit);
   ctx.assets->setRoot(options.assetsDir.empty() ? gumdrop::script::defaultAssetsDir() : options.assetsDir);
 
   // A scripted run records every audio call for its queries and still plays them.

@@ -29,6 +29,28 @@ bool parseSize(const std::string& s, int* w, int* h) {
 
 }  // namespace
 
+const char* usage() {
+  return "usage: gumdrop [--size WxH] [--fullscreen] [--data DIR] [--assets DIR] [--seed N]\n"
+         "               [--script FILE [--player-input]] [--verbose] [--no-quit]\n"
+         "       gumdrop --headless [--size WxH] [--csf F] [--data DIR] [--assets DIR] [--seed N]\n"
+         "               [--script FILE]\n"
+         "       gumdrop --help | --version\n"
+         "\n"
+         "  --size WxH      window size in points (default: a 2:3 window that fits the display)\n"
+         "  --fullscreen    fill the display, letterboxed\n"
+         "  --data DIR      where settings are kept (default $XDG_DATA_HOME/gumdrop)\n"
+         "  --assets DIR    the game's package (default: the installed one beside the program)\n"
+         "  --seed N        seed of the game's random source\n"
+         "  --script FILE   run a driver script; - reads standard input\n"
+         "  --player-input  with --script: the mouse, fingers and Back key reach the game too\n"
+         "  --verbose       print the screens' trace lines, not only warnings and errors\n"
+         "  --no-quit       Back on the title screen stays there; close the window to quit\n"
+         "  --headless      no window, no sound: run a script frame by frame, answers as JSON lines\n"
+         "  --csf F         with --headless: pixels per point\n"
+         "  --help          print this and exit\n"
+         "  --version       print the version and exit\n";
+}
+
 std::optional<std::string> DesktopOptions::parse(int argc, char** argv, DesktopOptions* out) {
   DesktopOptions o;
   for (int i = 1; i < argc; ++i) {
@@ -41,6 +63,14 @@ std::optional<std::string> DesktopOptions::parse(int argc, char** argv, DesktopO
     std::string v;
     if (arg == "--fullscreen") {
       o.fullscreen = true;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
+    } else if (arg == "--no-quit") {
+      o.noQuit = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
     } else if (arg == "--player-input") {
       o.playerInput = true;
     } else if (arg == "--size" || arg == "--data" || arg == "--assets" || arg == "--seed" ||
@@ -64,9 +94,7 @@ std::optional<std::string> DesktopOptions::parse(int argc, char** argv, DesktopO
     } else if (arg == "--csf") {
       return "--csf is only accepted with --headless; the desktop takes the screen's scale";
     } else {
-      return "unknown option '" + arg +
-             "'; usage: gumdrop [--size WxH] [--fullscreen] [--data DIR] [--assets DIR] [--seed N] "
-             "[--script FILE [--player-input]]";
+      return "unknown option '" + arg + "'";
     }
   }
   if (o.playerInput && !o.script) return "--player-input goes with --script";

@@ -1,6 +1,8 @@
 // The desktop game's command line: window size, full screen, settings and package folders,
-// random seed, an optional driver script and whether the player's input reaches a scripted game. parse()
-// never exits: it returns an error text that the caller prints before exiting with status 2.
+// random seed, an optional driver script and whether the player's input reaches a scripted game,
+// verbosity, whether Back on the title quits, and the requests for help and version. parse()
+// never exits: it returns an error text that the caller prints with the usage before exiting
+// with status 2.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +22,18 @@ struct DesktopOptions {
   // With a script: the mouse, fingers and the Back key reach the game too, so a test can play
   // with real input and query the game through the script (fed by a pipe, say).
   bool playerInput = false;
+  bool verbose = false;  // the screens' trace lines on standard error too
+  // A child's own device: Back on the title stays there; only the window's close button quits.
+  bool noQuit = false;
+  bool help = false;     // print usage() and exit 0
+  bool version = false;  // print "gumdrop X.Y.Z" and exit 0
 
   // Returns the error message, or nothing when the arguments are valid.
   static std::optional<std::string> parse(int argc, char** argv, DesktopOptions* out);
 };
+
+// Every option of both forms of the program, for --help and after a bad option.
+const char* usage();
 
 // The largest 2:3 portrait window of at most 640 x 960 points that fits in the given area.
 void fitDefaultWindow(int availableWidth, int availableHeight, int* width, int* height);

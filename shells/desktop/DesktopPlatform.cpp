@@ -14,6 +14,14 @@ void DesktopPlatform::log(std::string_view line) {
   if (record_) record_->addLog(line);
 }
 
+void DesktopPlatform::trace(std::string_view line) {
+  if (verbose_) {
+    log(line);
+    return;
+  }
+  if (record_) record_->addLog(line);
+}
+
 void DesktopPlatform::openURL(const std::string& url) {
   if (record_) record_->addLink(url);
   links_.open(url);

@@ -1,6 +1,7 @@
 // The desktop's platform services: diagnostic lines to standard error, links to the browser,
-// a monotonic clock and the seeded random source. With a record (a scripted run), log lines and
-// links are also kept there for the script's queries.
+// a monotonic clock and the seeded random source. Trace lines reach standard error only when
+// verbose. With a record (a scripted run), every log and trace line and every link is also kept
+// there for the script's queries.
 #pragma once
 
 #include <chrono>
@@ -18,11 +19,13 @@ class DesktopPlatform : public gd::Platform {
       : random_(seed), record_(record) {}
 
   void log(std::string_view line) override;
+  void trace(std::string_view line) override;
   void openURL(const std::string& url) override;
   double now() override;
   uint32_t random() override { return random_.next(); }
 
   LinkOpener& links() { return links_; }
+  void setVerbose(bool on) { verbose_ = on; }
 
   // A seed from the operating system, for runs without --seed.
   static uint64_t systemSeed();
@@ -31,6 +34,7 @@ class DesktopPlatform : public gd::Platform {
   gd::SeededRandom random_;
   script::ShellRecord* record_;
   LinkOpener links_;
+  bool verbose_ = false;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

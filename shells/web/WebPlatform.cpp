@@ -14,6 +14,10 @@ void WebPlatform::log(std::string_view line) {
   if (keepRecord_) record_.addLog(line);
 }
 
+void WebPlatform::trace(std::string_view line) {
+  if (keepRecord_) record_.addLog(line);
+}
+
 void WebPlatform::openURL(const std::string& url) {
   if (keepRecord_) record_.addLink(url);
   gd_page_open_link(url.c_str());

@@ -1,6 +1,7 @@
 // The browser's platform services: log lines to the console, links to a new tab (the page
 // opens only http and https links, with no opener), the page's monotonic clock and the seeded
-// random source. With the page's test hook on, log lines and links are also kept for its queries.
+// random source. Trace lines stay off the console. With the page's test hook on, log and trace
+// lines and links are also kept for its queries.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ class WebPlatform : public gd::Platform {
   WebPlatform(uint64_t seed, bool keepRecord) : random_(seed), keepRecord_(keepRecord) {}
 
   void log(std::string_view line) override;
+  void trace(std::string_view line) override;
   void openURL(const std::string& url) override;
   double now() override;
   uint32_t random() override { return random_.next(); }

@@ -153,6 +153,19 @@ TEST_F(SceneStackTest, EndStopsFramesAndTouches) {
   EXPECT_EQ(log, (Log{"A enter", "A exit", "A cleanup"}));
 }
 
+TEST_F(SceneStackTest, RefusedEndKeepsTheSceneRunningButPoppingTheLastStillEnds) {
+  director().setEndAllowed(false);
+  director().runWithScene(probeScene("A", &log));
+  frames(1);
+  director().end();
+  frames(2);
+  EXPECT_FALSE(director().isEnded());
+  EXPECT_EQ(log, (Log{"A enter"}));
+  director().popScene();
+  frames(1);
+  EXPECT_TRUE(director().isEnded());
+}
+
 TEST_F(SceneStackTest, ConvertToGLFlipsTheViewAxis) {
   director().setFrameSize(200, 300);
   director().setContentScaleFactor(2);

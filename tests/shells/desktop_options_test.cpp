@@ -21,7 +21,7 @@ std::optional<std::string> parse(std::vector<std::string> args, DesktopOptions* 
 TEST(DesktopOptions, ReadsEveryOption) {
   DesktopOptions o;
   ASSERT_FALSE(parse({"--size", "720x1280", "--fullscreen", "--data", "/tmp/d", "--assets", "pkg", "--seed",
-                      "42", "--script", "-", "--player-input"},
+                      "42", "--script", "-", "--player-input", "--verbose", "--no-quit"},
                      &o));
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.height, 1280);
@@ -31,6 +31,12 @@ TEST(DesktopOptions, ReadsEveryOption) {
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.script, "-");
   EXPECT_TRUE(o.playerInput);
+  EXPECT_TRUE(o.verbose);
+  EXPECT_TRUE(o.noQuit);
+  EXPECT_FALSE(o.help || o.version);
+  DesktopOptions asks;
+  ASSERT_FALSE(parse({"--help", "--version"}, &asks));
+  EXPECT_TRUE(asks.help && asks.version);
 
   DesktopOptions defaults;
   ASSERT_FALSE(parse({}, &defaults));
@@ -38,6 +44,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
   EXPECT_FALSE(defaults.seed);
   EXPECT_FALSE(defaults.script);
   EXPECT_FALSE(defaults.playerInput);
+  EXPECT_FALSE(defaults.verbose || defaults.noQuit);
 }
 
 TEST(DesktopOptions, RejectsBadInputWithAMessage) {

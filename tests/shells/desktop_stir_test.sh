@@ -15,7 +15,7 @@ start_xvfb
 # Waits until the game's log holds a line matching PATTERN.
 logged() { wait_for "$work/err" "$1" "$pid"; }
 
-"$game" --size 640x960 --seed 7 --data "$work/data" --assets "$assets" >"$work/out" 2>"$work/err" &
+"$game" --verbose --size 640x960 --seed 7 --data "$work/data" --assets "$assets" >"$work/out" 2>"$work/err" &
 pid=$!
 track "$pid"
 logged 'Got here' || fail "the title screen did not come: $(tail -n 5 "$work/err")"

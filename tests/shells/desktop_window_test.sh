@@ -52,7 +52,7 @@ click | fullscreen)
     # On the 1280x1024 screen the 640x960 picture is 682x1024, centred: the bars are 299 wide.
     at=($((299 + 518 * 682 / 640)) $((800 * 1024 / 960)))
   fi
-  "$game" "${size[@]}" --seed 7 --data "$work/data" --assets "$assets" >"$work/out" 2>"$work/err" &
+  "$game" --verbose "${size[@]}" --seed 7 --data "$work/data" --assets "$assets" >"$work/out" 2>"$work/err" &
   pid=$!
   track "$pid"
   wait_for "$work/err" 'Got here' "$pid" || fail "the title screen did not come: $(tail -n 5 "$work/err")"
@@ -78,7 +78,7 @@ PY
   }
   at() { stat -c %s "$work/focus.raw"; }
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/focus.raw" \
-    "$game" --size 640x960 --seed 7 --data "$work/data" --assets "$assets" >"$work/out" 2>"$work/err" &
+    "$game" --verbose --size 640x960 --seed 7 --data "$work/data" --assets "$assets" >"$work/out" 2>"$work/err" &
   pid=$!
   track "$pid"
   wait_for "$work/err" 'Got here' "$pid" || fail "the title screen did not come: $(tail -n 5 "$work/err")"

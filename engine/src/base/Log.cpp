@@ -7,38 +7,60 @@
 #include "gd/runtime/Context.h"
 
 namespace gd {
+namespace {
 
-void logLine(std::string_view line) {
+void emit(std::string_view line, bool isTrace) {
   if (Platform* p = context().platform) {
-    p->log(line);
+    if (isTrace)
+      p->trace(line);
+    else
+      p->log(line);
     return;
   }
-  std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
+  // Without a platform (a unit test, a tool) only warnings reach standard error.
+  if (!isTrace) std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
 }
 
-void log(const char* format, ...) {
+void emitFormatted(bool isTrace, const char* format, va_list args) {
   char small[512];
-  va_list args;
-  va_start(args, format);
   va_list copy;
   va_copy(copy, args);
   int n = std::vsnprintf(small, sizeof small, format, args);
-  va_end(args);
   if (n < 0) {
     va_end(copy);
-    logLine(format);
+    emit(format, isTrace);
     return;
   }
   if (size_t(n) < sizeof small) {
     va_end(copy);
-    logLine(std::string_view(small, size_t(n)));
+    emit(std::string_view(small, size_t(n)), isTrace);
     return;
   }
   std::string big(size_t(n) + 1, '\0');
   std::vsnprintf(big.data(), big.size(), format, copy);
   va_end(copy);
   big.resize(size_t(n));
-  logLine(big);
+  emit(big, isTrace);
+}
+
+}  // namespace
+
+void logLine(std::string_view line) { emit(line, false); }
+
+void traceLine(std::string_view line) { emit(line, true); }
+
+void log(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  emitFormatted(false, format, args);
+  va_end(args);
+}
+
+void trace(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  emitFormatted(true, format, args);
+  va_end(args);
 }
 
 }  // namespace gd

@@ -68,10 +68,12 @@ void Director::popScene() {
   discarded_.push_back(stack_.back());
   stack_.pop_back();
   changePending_ = true;
-  if (stack_.empty()) end();
+  if (stack_.empty()) endPending_ = true;
 }
 
-void Director::end() { endPending_ = true; }
+void Director::end() {
+  if (endAllowed_) endPending_ = true;
+}
 
 void Director::pause() { paused_ = true; }
 

@@ -6,6 +6,7 @@
 #include <gd/runtime/Director.h>
 #include <gd/scene/Sprite.h>
 
+#include "common/TraceLines.h"
 #include "common/Utilities.h"
 #include "scenes/front/PreMenu.h"
 
@@ -17,7 +18,7 @@ gd::Ref<gd::Scene> Intro::scene() {
   layer->setAnchorPoint({0, 0});
   layer->setScale(Utilities::getScaleNeededForInnerLayer());
   scene->addChild(layer, 0);
-  gd::log("NEW POS : %f, %f", layer->position().x, layer->position().y);
+  gd::trace(traces::kNewPosition, layer->position().x, layer->position().y);
   return scene;
 }
 

@@ -8,6 +8,7 @@
 #include <gd/scene/Sprite.h>
 
 #include "common/SettingsKeys.h"
+#include "common/TraceLines.h"
 #include "scenes/prepare/LayerShape.h"
 
 namespace gumdrop {
@@ -16,7 +17,7 @@ gd::Ref<gd::Scene> LayerType::scene() { return sceneWith<LayerType>(); }
 
 bool LayerType::init() {
   if (!initWithBackground()) return false;
-  gd::log("INNNER LAYER SCALE : %f", innerLayer->scale());
+  gd::trace(traces::kInnerLayerScale, innerLayer->scale());
 
   auto slideIn = [this](const char* frame, int tag, gd::Vec2 from, gd::Vec2 by) {
     gd::Ref<gd::MenuItemSprite> item = gd::MenuItemSprite::create(
@@ -40,7 +41,7 @@ bool LayerType::init() {
   innerLayer->addChild(menu);
 
   gd::audio().setBackgroundMusicVolume(1.0f);
-  gd::log("Got here");
+  gd::traceLine(traces::kScreenReady);
   return true;
 }
 

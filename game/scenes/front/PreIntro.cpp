@@ -4,6 +4,7 @@
 #include <gd/runtime/Context.h>
 #include <gd/runtime/Director.h>
 
+#include "common/TraceLines.h"
 #include "scenes/front/Intro.h"
 
 namespace gumdrop {
@@ -13,7 +14,7 @@ gd::Ref<gd::Scene> PreIntro::scene() {
   gd::Ref<PreIntro> layer = create();
   layer->setAnchorPoint({0, 0});
   scene->addChild(layer, 0);
-  gd::log("NEW POS : %f, %f", layer->position().x, layer->position().y);
+  gd::trace(traces::kNewPosition, layer->position().x, layer->position().y);
   return scene;
 }
 

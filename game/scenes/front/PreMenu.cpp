@@ -9,6 +9,7 @@
 
 #include "common/MenuItemSpriteScale.h"
 #include "common/SettingsKeys.h"
+#include "common/TraceLines.h"
 #include "common/Utilities.h"
 #include "scenes/front/LayerType.h"
 
@@ -28,9 +29,9 @@ gd::Ref<gd::Scene> PreMenu::scene() { return sceneWith<PreMenu>(); }
 bool PreMenu::init() {
   if (!gd::Layer::init()) return false;
   gd::Size win = gd::director().winSize();
-  gd::log("Size of screen : %f, %f", win.width, win.height);
+  gd::trace(traces::kScreenSize, win.width, win.height);
   setUpBackground();
-  gd::log("INNNER LAYER SCALE : %f", innerLayer->scale());
+  gd::trace(traces::kInnerLayerScale, innerLayer->scale());
 
   gd::Ref<gd::Sprite> logo = gd::Sprite::createWithSpriteFrameName("logo.png");
   logo->setPosition(320, 1200);
@@ -73,7 +74,7 @@ bool PreMenu::init() {
   gd::audio().setBackgroundMusicVolume(1.0f);
   if (!muted && !gd::audio().isBackgroundMusicPlaying()) gd::audio().playBackgroundMusic("music.mp3", true);
 
-  gd::log("Got here");
+  gd::traceLine(traces::kScreenReady);
   return true;
 }
 

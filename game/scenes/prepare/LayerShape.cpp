@@ -5,6 +5,7 @@
 #include <gd/runtime/Director.h>
 
 #include "common/SettingsKeys.h"
+#include "common/TraceLines.h"
 #include "scenes/mold/LayerMachine.h"
 #include "scenes/prepare/LayerSugar.h"
 
@@ -31,10 +32,10 @@ LayerShape::LayerShape() : ChooserLayer(kMolds) {}
 
 void LayerShape::nextStep() {
   if (gd::settings().getInt(keys::gameType) == keys::pathInstant) {
-    gd::log("going to layer machine");
+    gd::traceLine(traces::kToMachine);
     gd::director().replaceScene(LayerMachine::scene());
   } else {
-    gd::log("going to layer sugar");
+    gd::traceLine(traces::kToSugar);
     gd::director().replaceScene(LayerSugar::scene());
   }
 }

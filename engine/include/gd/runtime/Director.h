@@ -62,6 +62,9 @@ class Director {
   void popScene();
   void end();
   bool isEnded() const { return ended_; }
+  // Whether the game may end itself with end(); a shell that leaves quitting to its window
+  // (a child's own device) refuses it, and the game stays where it is.
+  void setEndAllowed(bool allowed) { endAllowed_ = allowed; }
   // The scene on stage; a change asked for this frame shows here after the frame boundary.
   Scene* runningScene() const { return running_.get(); }
   const std::vector<Ref<Scene>>& sceneStack() const { return stack_; }
@@ -121,6 +124,7 @@ class Director {
   bool resumed_ = false;
   bool ended_ = false;
   bool endPending_ = false;
+  bool endAllowed_ = true;
   bool changePending_ = false;
   long frames_ = 0;
   float dt_ = 0;
