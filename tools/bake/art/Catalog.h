@@ -42,6 +42,9 @@ void addStickArt(Catalog& c);     // the 37 sticks
 void addDecorArt(Catalog& c);     // dispensers, panel, trash, topping pictures, bite stamp
 void addParticleArt(Catalog& c);  // the particle textures
 
+// The studio's smiling gumdrop, centred on (cx, cy), s wide; the face is left out when false.
+void paintMascot(Canvas& c, double cx, double cy, double s, Color col, bool face);
+
 // The flavor colour table, flavors 1 to 19.
 Color flavorColor(int flavor);
 

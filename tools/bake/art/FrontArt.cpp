@@ -336,6 +336,10 @@ void trashHint(Canvas& c) {
 
 }  // namespace
 
+void paintMascot(Canvas& c, double cx, double cy, double s, Color col, bool face) {
+  gumdrop(c, cx, cy, s, col, face);
+}
+
 void addFrontArt(Catalog& k) {
   k.file("bg.png", 960, 1440, background);
   k.file("qm_logo.png", 440, 300, [](Canvas& c) { studioLogo(c, false); });

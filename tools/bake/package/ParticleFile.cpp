@@ -94,148 +94,155 @@ std::string plist(const Emitter& e, const std::string& texture) {
   return s;
 }
 
-}  // namespace
+// One particle file: its name, its texture (a loose image file of the package) and its settings.
+struct Effect {
+  const char* name;
+  const char* texture;
+  Emitter emitter;
+};
 
 // The editor's files emit maxParticles / particleLifespan particles a second while the
 // duration lasts, so a short burst needs a large maximum to throw out a handful.
+const Effect kEffects[] = {
+    // Golden stars bursting from the finger.
+    {"Star.plist", "particle-star.png",
+     {
+         .maxParticles = 80,
+         .duration = 0.25,
+         .life = 0.8,
+         .lifeVar = 0.25,
+         .angle = 90,
+         .angleVar = 180,
+         .speed = 230,
+         .speedVar = 90,
+         .gravityY = -260,
+         .start = {1, 0.9, 0.35, 1},
+         .startVar = {0, 0.1, 0.3, 0},
+         .finish = {1, 0.75, 0.2, 0},
+         .startSize = 44,
+         .startSizeVar = 14,
+         .finishSize = 12,
+         .rotStartVar = 180,
+         .rotEnd = 270,
+         .rotEndVar = 180,
+     }},
+    // Milky droplets thrown up by the spoon.
+    {"liquid-white.plist", "particle-splash.png",
+     {
+         .maxParticles = 60,
+         .duration = 0.2,
+         .life = 0.6,
+         .lifeVar = 0.2,
+         .angle = 90,
+         .angleVar = 60,
+         .speed = 260,
+         .speedVar = 80,
+         .srcVarX = 10,
+         .srcVarY = 6,
+         .gravityY = -900,
+         .start = {1, 1, 1, 0.95},
+         .finish = {1, 1, 1, 0},
+         .startSize = 26,
+         .startSizeVar = 10,
+         .finishSize = 8,
+     }},
+    // Juice splash of a sliced fruit; the game sets its colour.
+    {"fruit.plist", "particle-juice.png",
+     {
+         .maxParticles = 140,
+         .duration = 0.15,
+         .life = 0.7,
+         .lifeVar = 0.25,
+         .angle = 90,
+         .angleVar = 180,
+         .speed = 320,
+         .speedVar = 140,
+         .srcVarX = 16,
+         .srcVarY = 16,
+         .gravityY = -1000,
+         .start = {1, 0.2, 0.3, 1},
+         .finish = {1, 0.2, 0.3, 1},
+         .startSize = 40,
+         .startSizeVar = 16,
+         .finishSize = 10,
+         .finishSizeVar = 4,
+     }},
+    // The machine's juice stream: falls for ever until stopped; the game sets its colour.
+    {"water-1.plist", "particle-stream.png",
+     {
+         .maxParticles = 120,
+         .duration = -1,
+         .life = 1.1,
+         .lifeVar = 0.1,
+         .angle = 270,
+         .angleVar = 2,
+         .speed = 160,
+         .speedVar = 20,
+         .srcVarX = 9,
+         .srcVarY = 2,
+         .gravityY = -700,
+         .start = {1, 0.3, 0.5, 1},
+         .finish = {1, 0.3, 0.5, 1},
+         .startSize = 34,
+         .startSizeVar = 4,
+         .finishSize = 26,
+         .finishSizeVar = 4,
+     }},
+    // Twinkling sparkles all over the new candy.
+    {"ready.plist", "particle-sparkle.png",
+     {
+         .maxParticles = 60,
+         .duration = 1.0,
+         .life = 1.1,
+         .lifeVar = 0.4,
+         .angle = 90,
+         .angleVar = 180,
+         .speed = 30,
+         .speedVar = 20,
+         .srcVarX = 220,
+         .srcVarY = 240,
+         .start = {1, 1, 0.8, 1},
+         .startVar = {0, 0.3, 0.4, 0},
+         .finish = {1, 0.8, 1, 0},
+         .startSize = 40,
+         .startSizeVar = 20,
+         .finishSize = 4,
+         .rotEnd = 180,
+         .rotEndVar = 90,
+         .blendSrc = 1,
+         .blendDst = 1,
+     }},
+    // Candy crumbs flying from a bite.
+    {"eat.plist", "particle-crumb.png",
+     {
+         .maxParticles = 90,
+         .duration = 0.15,
+         .life = 0.65,
+         .lifeVar = 0.2,
+         .angle = 90,
+         .angleVar = 180,
+         .speed = 240,
+         .speedVar = 90,
+         .srcVarX = 20,
+         .srcVarY = 20,
+         .gravityY = -1100,
+         .start = {1, 0.85, 0.9, 1},
+         .startVar = {0, 0.15, 0.1, 0},
+         .finish = {1, 0.8, 0.9, 0.2},
+         .startSize = 22,
+         .startSizeVar = 8,
+         .finishSize = 10,
+         .rotStartVar = 180,
+         .rotEnd = 360,
+         .rotEndVar = 180,
+     }},
+};
+
+}  // namespace
+
 std::vector<ParticleFile> particleFiles() {
   std::vector<ParticleFile> out;
-  auto add = [&](const char* name, const char* texture, const Emitter& e) {
-    out.push_back({name, texture, plist(e, texture)});
-  };
-
-  {  // Golden stars bursting from the finger.
-    Emitter e;
-    e.maxParticles = 80;
-    e.duration = 0.25;
-    e.life = 0.8;
-    e.lifeVar = 0.25;
-    e.angle = 90;
-    e.angleVar = 180;
-    e.speed = 230;
-    e.speedVar = 90;
-    e.gravityY = -260;
-    e.start = {1, 0.9, 0.35, 1};
-    e.startVar = {0, 0.1, 0.3, 0};
-    e.finish = {1, 0.75, 0.2, 0};
-    e.startSize = 44;
-    e.startSizeVar = 14;
-    e.finishSize = 12;
-    e.rotStartVar = 180;
-    e.rotEnd = 270;
-    e.rotEndVar = 180;
-    add("Star.plist", "particle-star.png", e);
-  }
-  {  // Milky droplets thrown up by the spoon.
-    Emitter e;
-    e.maxParticles = 60;
-    e.duration = 0.2;
-    e.life = 0.6;
-    e.lifeVar = 0.2;
-    e.angle = 90;
-    e.angleVar = 60;
-    e.speed = 260;
-    e.speedVar = 80;
-    e.srcVarX = 10;
-    e.srcVarY = 6;
-    e.gravityY = -900;
-    e.start = {1, 1, 1, 0.95};
-    e.finish = {1, 1, 1, 0};
-    e.startSize = 26;
-    e.startSizeVar = 10;
-    e.finishSize = 8;
-    add("liquid-white.plist", "particle-splash.png", e);
-  }
-  {  // Juice splash of a sliced fruit; the game sets its colour.
-    Emitter e;
-    e.maxParticles = 140;
-    e.duration = 0.15;
-    e.life = 0.7;
-    e.lifeVar = 0.25;
-    e.angle = 90;
-    e.angleVar = 180;
-    e.speed = 320;
-    e.speedVar = 140;
-    e.srcVarX = 16;
-    e.srcVarY = 16;
-    e.gravityY = -1000;
-    e.start = {1, 0.2, 0.3, 1};
-    e.finish = {1, 0.2, 0.3, 1};
-    e.startSize = 40;
-    e.startSizeVar = 16;
-    e.finishSize = 10;
-    e.finishSizeVar = 4;
-    add("fruit.plist", "particle-juice.png", e);
-  }
-  {  // The machine's juice stream: falls for ever until stopped; the game sets its colour.
-    Emitter e;
-    e.maxParticles = 120;
-    e.duration = -1;
-    e.life = 1.1;
-    e.lifeVar = 0.1;
-    e.angle = 270;
-    e.angleVar = 2;
-    e.speed = 160;
-    e.speedVar = 20;
-    e.srcVarX = 9;
-    e.srcVarY = 2;
-    e.gravityY = -700;
-    e.start = {1, 0.3, 0.5, 1};
-    e.finish = {1, 0.3, 0.5, 1};
-    e.startSize = 34;
-    e.startSizeVar = 4;
-    e.finishSize = 26;
-    e.finishSizeVar = 4;
-    add("water-1.plist", "particle-stream.png", e);
-  }
-  {  // Twinkling sparkles all over the new candy.
-    Emitter e;
-    e.maxParticles = 60;
-    e.duration = 1.0;
-    e.life = 1.1;
-    e.lifeVar = 0.4;
-    e.angle = 90;
-    e.angleVar = 180;
-    e.speed = 30;
-    e.speedVar = 20;
-    e.srcVarX = 220;
-    e.srcVarY = 240;
-    e.start = {1, 1, 0.8, 1};
-    e.startVar = {0, 0.3, 0.4, 0};
-    e.finish = {1, 0.8, 1, 0};
-    e.startSize = 40;
-    e.startSizeVar = 20;
-    e.finishSize = 4;
-    e.rotEnd = 180;
-    e.rotEndVar = 90;
-    e.blendSrc = 1;
-    e.blendDst = 1;
-    add("ready.plist", "particle-sparkle.png", e);
-  }
-  {  // Candy crumbs flying from a bite.
-    Emitter e;
-    e.maxParticles = 90;
-    e.duration = 0.15;
-    e.life = 0.65;
-    e.lifeVar = 0.2;
-    e.angle = 90;
-    e.angleVar = 180;
-    e.speed = 240;
-    e.speedVar = 90;
-    e.srcVarX = 20;
-    e.srcVarY = 20;
-    e.gravityY = -1100;
-    e.start = {1, 0.85, 0.9, 1};
-    e.startVar = {0, 0.15, 0.1, 0};
-    e.finish = {1, 0.8, 0.9, 0.2};
-    e.startSize = 22;
-    e.startSizeVar = 8;
-    e.finishSize = 10;
-    e.rotStartVar = 180;
-    e.rotEnd = 360;
-    e.rotEndVar = 180;
-    add("eat.plist", "particle-crumb.png", e);
-  }
+  for (const Effect& e : kEffects) out.push_back({e.name, e.texture, plist(e.emitter, e.texture)});
   return out;
 }
 
