@@ -8,13 +8,16 @@
 #include <iostream>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "DesktopOptions.h"
 #include "DesktopPlatform.h"
 #include "DesktopShell.h"
 #include "Presenter.h"
 #include "SdlMixerAudio.h"
+#include "gd/assets/Assets.h"
 #include "gd/audio/RecordingAudio.h"
+#include "gd/base/Log.h"
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
 #include "gd/storage/SettingsStore.h"
@@ -32,6 +35,17 @@ void chooseWindowSize(DesktopOptions* o) {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 640, 960};
   // Leave room for the window's title bar.
   fitDefaultWindow(usable.w, usable.h - 48, &o->width, &o->height);
+}
+
+// The window's icon from the package; without it the window keeps the system's.
+void showIcon(Presenter& presenter) {
+  std::vector<unsigned char> bytes;
+  if (!gd::assets().readFile("gumdrop-icon.png", &bytes)) return;
+  std::string error;
+  if (gd::Ref<gd::Image> icon = gd::Assets::decodePNG(bytes.data(), bytes.size(), &error))
+    presenter.setIcon(*icon);
+  else
+    gd::log("assets: cannot decode image gumdrop-icon.png: %s", error.c_str());
 }
 
 // Everything one run of the desktop game owns, torn down in the reverse order of set-up.
@@ -115,6 +129,7 @@ int desktopMain(int argc, char** argv) {
   s.contextUp = true;
   gd::director().setEndAllowed(!options.noQuit);
   ctx.assets->setRoot(options.assetsDir.empty() ? gumdrop::script::defaultAssetsDir() : options.assetsDir);
+  showIcon(*s.presenter);
 
   // A scripted run records every audio call for its queries and still plays them.
   s.mixer = SdlMixerAudio::open();

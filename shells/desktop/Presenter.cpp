@@ -244,4 +244,25 @@ bool Presenter::readBack(std::vector<uint32_t>* pixels, int* width, int* height)
   return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), *width * 4) == 0;
 }
 
+void Presenter::setIcon(const gd::Image& icon) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, icon.width(), icon.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  // SDL takes straight alpha.
+  for (int y = 0; y < icon.height(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < icon.width(); ++x) {
+      uint32_t p = icon.at(x, y);
+      uint32_t a = p >> 24;
+      auto channel = [&](int shift) {
+        uint32_t c = (p >> shift) & 0xff;
+        return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a);
+      };
+      row[x] = a << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+    }
+  }
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace gumdrop::desktop

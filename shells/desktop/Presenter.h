@@ -45,6 +45,8 @@ class Presenter {
   void present(const gd::Image& frame);
   // Shows the last frame again.
   void presentAgain();
+  // The window's icon, from premultiplied pixels.
+  void setIcon(const gd::Image& icon);
   // Recomputes the letterbox after the window changed size.
   void updateLayout();
   // A point in window coordinates (as SDL reports the mouse) in the game's view points.

@@ -3,7 +3,8 @@
 #   --help lists every option (--headless among them) and exits 0; --version prints the
 #   project's version; an unknown option gives the usage and status 2; by default the screens'
 #   trace lines stay off standard error, --verbose prints them; with --no-quit, Escape on the
-#   title leaves the game on the title, and closing the window still quits cleanly.
+#   title leaves the game on the title, and closing the window still quits cleanly; the window
+#   carries the game's icon.
 # Exits 77 (skipped) when Xvfb or a tool is missing, saying why.
 set -uo pipefail
 game=$1 assets=$2 version=$3
@@ -73,6 +74,9 @@ pids+=($pid)
 wait_for "$pid" "$work/kept.err" 'Got here' || fail "--verbose did not print the title's trace line: $(tail -n 5 "$work/kept.err")"
 grep -q 'NEW POS' "$work/kept.err" || fail "--verbose did not print the logos' trace lines"
 wid=$(window) || fail "no window titled Gumdrop"
+if [ -f "$assets/gumdrop-icon.png" ] && command -v xprop >/dev/null; then
+  xprop -id "$wid" _NET_WM_ICON | head -n 1 | grep -q 'Icon (128 x 128)' || fail "the window has not the game's icon"
+fi
 xdotool windowfocus "$wid" key Escape
 sleep 0.5
 xdotool key BackSpace
