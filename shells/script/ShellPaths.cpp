@@ -40,9 +40,17 @@ std::filesystem::path executableDir() {
   return exe.parent_path();
 }
 
-std::filesystem::path defaultAssetsDir() {
-  std::filesystem::path dir = executableDir();
-  return dir.empty() ? std::filesystem::path("assets") : dir / "assets";
+#ifndef GUMDROP_PACKAGE_FROM_EXE
+#define GUMDROP_PACKAGE_FROM_EXE "../share/games/gumdrop"
+#endif
+
+std::filesystem::path assetsBeside(const std::filesystem::path& exeDir) {
+  if (exeDir.empty()) return "assets";
+  std::error_code ec;
+  if (std::filesystem::is_directory(exeDir / "assets", ec)) return exeDir / "assets";
+  return (exeDir / GUMDROP_PACKAGE_FROM_EXE).lexically_normal();
 }
+
+std::filesystem::path defaultAssetsDir() { return assetsBeside(executableDir()); }
 
 }  // namespace gumdrop::script

@@ -1,5 +1,7 @@
 // Where a shell finds its folders by default: the user's data folder for the settings store
-// and the application package next to the running executable.
+// and the application package beside the running executable: assets/ in a build tree, or the
+// installed tree's package folder, found from the executable's own folder so that the same
+// tree plays from /usr, /usr/local or an unpacked folder.
 #pragma once
 
 #include <filesystem>
@@ -13,7 +15,11 @@ std::filesystem::path defaultDataDir();
 std::filesystem::path accountHome();
 // The folder of the running executable (from /proc/self/exe); empty when unknown.
 std::filesystem::path executableDir();
-// executableDir()/assets.
+// assetsBeside(executableDir()).
 std::filesystem::path defaultAssetsDir();
+// exeDir/assets when that folder exists, else the installed package: exeDir joined with the
+// path from the install tree's program folder to its package folder (GUMDROP_PACKAGE_FROM_EXE,
+// "../share/games/gumdrop" by default).
+std::filesystem::path assetsBeside(const std::filesystem::path& exeDir);
 
 }  // namespace gumdrop::script

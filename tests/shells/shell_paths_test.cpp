@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,16 @@ TEST(ShellPaths, DataFolderFollowsXdgThenHomeThenTheAccount) {
     EXPECT_EQ(defaultDataDir(), c.expected);
     EXPECT_TRUE(defaultDataDir().is_absolute());
   }
+}
+
+TEST(ShellPaths, PackageIsTheBuildTreesAssetsElseTheInstalledTreesFromTheProgramsFolder) {
+  auto root = std::filesystem::temp_directory_path() / ("gd-paths-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "build" / "assets");
+  std::filesystem::create_directories(root / "usr" / "games");
+  EXPECT_EQ(assetsBeside(root / "build"), root / "build" / "assets");
+  EXPECT_EQ(assetsBeside(root / "usr" / "games"), root / "usr" / "share" / "games" / "gumdrop");
+  EXPECT_EQ(assetsBeside({}), "assets");
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

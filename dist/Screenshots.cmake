@@ -1,0 +1,21 @@
+# Plays DEMO headless in a scratch folder and keeps three of its shots as the metainfo's
+# screenshots in OUT. Run with cmake -P: GUMDROP, ASSETS, DEMO, OUT.
+set(work ${OUT}/play)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work}/data)
+execute_process(COMMAND ${GUMDROP} --headless --data ${work}/data --assets ${ASSETS} --script ${DEMO}
+  WORKING_DIRECTORY ${work} OUTPUT_QUIET ERROR_FILE ${work}/log.txt RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${DEMO} stopped with ${rc} (see ${work}/log.txt)")
+endif()
+foreach(pair "03-title:title" "05-mold-chooser:mold-chooser" "26-decorate-decorated:decorating")
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  file(GLOB shot ${work}/demo-shots/*-${from}.png)
+  if(NOT shot)
+    message(FATAL_ERROR "${DEMO} took no shot ending in ${from}.png")
+  endif()
+  file(COPY_FILE ${shot} ${OUT}/${to}.png)
+endforeach()
+file(REMOVE_RECURSE ${work})
