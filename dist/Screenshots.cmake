@@ -8,7 +8,7 @@ execute_process(COMMAND ${GUMDROP} --headless --data ${work}/data --assets ${ASS
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${DEMO} stopped with ${rc} (see ${work}/log.txt)")
 endif()
-foreach(pair "03-title:title" "05-mold-chooser:mold-chooser" "26-decorate-decorated:decorating")
+foreach(pair "title:title" "mold-chooser:mold-chooser" "decorate-decorated:decorating")
   string(REPLACE ":" ";" pair "${pair}")
   list(GET pair 0 from)
   list(GET pair 1 to)
