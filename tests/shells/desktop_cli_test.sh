@@ -50,7 +50,8 @@ wait_for "$work/kept.err" 'Got here' "$pid" || fail "--verbose did not print the
 grep -q 'NEW POS' "$work/kept.err" || fail "--verbose did not print the logos' trace lines"
 wid=$(window_id) || fail "no window titled Gumdrop"
 if [ -f "$assets/gumdrop-icon.png" ] && command -v xprop >/dev/null; then
-  xprop -id "$wid" _NET_WM_ICON | head -n 1 | grep -q 'Icon (128 x 128)' || fail "the window has not the game's icon"
+  icon=$(xprop -id "$wid" _NET_WM_ICON 2>&1)
+  [[ $icon == *"Icon (128 x 128)"* ]] || fail "the window has not the game's icon: ${icon:0:200}"
 fi
 xdotool windowfocus "$wid" key Escape
 sleep 0.5
