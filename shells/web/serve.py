@@ -20,6 +20,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".plist": "application/xml",
         ".mp3": "audio/mpeg",
         ".ttf": "font/ttf",
+        ".webmanifest": "application/manifest+json",
     }
     isolated = False
 
