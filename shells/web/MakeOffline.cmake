@@ -3,6 +3,12 @@
 # service worker, written from PAGE_DIR/sw.js.in with the list of every file of the site, each
 # with its SHA-256, and the site's version: a digest of that list, so that any change to any file
 # is a new version. Run with cmake -P by build-web.
+foreach(dir SITE_DIR PAGE_DIR ICONS_DIR)
+  get_filename_component(${dir} ${${dir}} ABSOLUTE)
+endforeach()
+if(NOT EXISTS ${SITE_DIR}/index.html)
+  message(FATAL_ERROR "no page in ${SITE_DIR}: build the site first")
+endif()
 file(MAKE_DIRECTORY ${SITE_DIR}/icons)
 foreach(icon gumdrop-32.png gumdrop-192.png gumdrop-512.png gumdrop-maskable-192.png gumdrop-maskable-512.png)
   if(NOT EXISTS ${ICONS_DIR}/${icon})
