@@ -17,8 +17,6 @@ struct QuietPlatform : gd::Platform {
   void log(std::string_view) override {}
   void openURL(const std::string&) override {}
   double now() override { return 0; }
-  uint32_t random() override { return rng.next(); }
-  gd::SeededRandom rng;
 };
 
 double residentMegabytes() {

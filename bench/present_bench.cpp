@@ -117,7 +117,7 @@ void BM_FramePacing(benchmark::State& state) {
   auto data = std::filesystem::temp_directory_path() / ("gd-pacing-" + std::to_string(getpid()));
   std::filesystem::create_directories(data);
   gd::SettingsStore settings(data / "settings.txt");
-  gumdrop::desktop::DesktopPlatform platform(1);
+  gumdrop::desktop::DesktopPlatform platform;
   gd::RecordingAudio audio;
   auto& ctx = gd::context();
   ctx.platform = &platform;

@@ -119,10 +119,10 @@ int desktopMain(int argc, char** argv) {
   s.settings = std::make_unique<gd::SettingsStore>(dataDir / "settings.txt");
 
   bool scripted = options.script.has_value();
-  s.platform = std::make_unique<DesktopPlatform>(options.seed ? *options.seed : DesktopPlatform::systemSeed(),
-                                                 scripted ? &s.record : nullptr);
+  s.platform = std::make_unique<DesktopPlatform>(scripted ? &s.record : nullptr);
   s.platform->setVerbose(options.verbose);
   auto& ctx = gd::context();
+  ctx.random.reseed(options.seed ? *options.seed : DesktopPlatform::systemSeed());
   ctx.platform = s.platform.get();
   ctx.settings = s.settings.get();
   ctx.init();

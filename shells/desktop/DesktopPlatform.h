@@ -1,7 +1,7 @@
 // The desktop's platform services: diagnostic lines to standard error, links to the browser,
-// a monotonic clock and the seeded random source. Trace lines reach standard error only when
-// verbose. With a record (a scripted run), every log and trace line and every link is also kept
-// there for the script's queries.
+// and a monotonic clock. Trace lines reach standard error only when verbose. With a record (a
+// scripted run), every log and trace line and every link is also kept there for the script's
+// queries.
 #pragma once
 
 #include <chrono>
@@ -15,14 +15,12 @@ namespace gumdrop::desktop {
 
 class DesktopPlatform : public gd::Platform {
  public:
-  explicit DesktopPlatform(uint64_t seed, script::ShellRecord* record = nullptr)
-      : random_(seed), record_(record) {}
+  explicit DesktopPlatform(script::ShellRecord* record = nullptr) : record_(record) {}
 
   void log(std::string_view line) override;
   void trace(std::string_view line) override;
   void openURL(const std::string& url) override;
   double now() override;
-  uint32_t random() override { return random_.next(); }
 
   LinkOpener& links() { return links_; }
   void setVerbose(bool on) { verbose_ = on; }
@@ -31,7 +29,6 @@ class DesktopPlatform : public gd::Platform {
   static uint64_t systemSeed();
 
  private:
-  gd::SeededRandom random_;
   script::ShellRecord* record_;
   LinkOpener links_;
   bool verbose_ = false;

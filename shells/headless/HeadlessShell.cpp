@@ -25,7 +25,7 @@ HeadlessShell::HeadlessShell(const HeadlessOptions& options, StartEntry start, s
     : options_(options),
       start_(std::move(start)),
       stop_(std::move(stop)),
-      platform_(options.seed, err),
+      platform_(err),
       settings_(options.data / "settings.txt") {
   audio_.setFrameSource([] { return gd::context().director ? gd::director().frameCount() : 0L; });
 }
@@ -41,8 +41,11 @@ HeadlessShell::~HeadlessShell() {
 }
 
 void HeadlessShell::start() {
-  if (!started_) liveBeforeStart_ = gd::RefCounted::liveObjects();
   gd::Context& c = gd::context();
+  if (!started_) {
+    liveBeforeStart_ = gd::RefCounted::liveObjects();
+    c.random.reseed(options_.seed);
+  }
   c.platform = &platform_;
   c.audio = &audio_;
   c.settings = &settings_;
@@ -62,7 +65,10 @@ long HeadlessShell::restartGame() {
   if (!stop_) return -1;
   if (started_) {
     settings_.flush();
+    // The new game draws on from the same random sequence, so a run stays one sequence of its seed.
+    gd::SeededRandom random = gd::context().random;
     gd::context().shutdown();
+    gd::context().random = random;
     stop_();
   }
   long left = gd::RefCounted::liveObjects() - liveBeforeStart_;

@@ -1,6 +1,6 @@
 // The platform services of the native library inside a Java virtual machine: diagnostic lines
 // to standard error, links handed to the activity class's static openURL(String), a monotonic
-// clock and the random source. The class is given as a global reference, taken while a native
+// clock. The class is given as a global reference, taken while a native
 // call from Java was running, because FindClass on other threads only sees the system loader.
 #pragma once
 
@@ -14,18 +14,15 @@ namespace gumdrop::jvm {
 
 class JniPlatform : public gd::Platform {
  public:
-  JniPlatform(JavaVM* vm, jclass activityClass, uint64_t seed)
-      : vm_(vm), activityClass_(activityClass), random_(seed) {}
+  JniPlatform(JavaVM* vm, jclass activityClass) : vm_(vm), activityClass_(activityClass) {}
 
   void log(std::string_view line) override;
   void openURL(const std::string& url) override;
   double now() override;
-  uint32_t random() override { return random_.next(); }
 
  private:
   JavaVM* vm_;
   jclass activityClass_;
-  gd::SeededRandom random_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

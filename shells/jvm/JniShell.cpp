@@ -82,7 +82,7 @@ void startContext(JNIEnv* env, jclass cls) {
   Shell& s = shell();
   if (!s.vm) env->GetJavaVM(&s.vm);
   s.activityClass = static_cast<jclass>(env->NewGlobalRef(cls));
-  s.platform = std::make_unique<gumdrop::jvm::JniPlatform>(s.vm, s.activityClass, randomSeed());
+  s.platform = std::make_unique<gumdrop::jvm::JniPlatform>(s.vm, s.activityClass);
   s.audio = std::make_unique<gumdrop::jvm::JniAudio>(s.vm, env, s.activityClass);
   auto data = envPath("GUMDROP_DATA");
   if (data.empty()) data = gumdrop::script::defaultDataDir();
@@ -93,6 +93,7 @@ void startContext(JNIEnv* env, jclass cls) {
   s.fixedStep = fixed && std::string(fixed) == "1";
 
   auto& ctx = gd::context();
+  ctx.random.reseed(randomSeed());
   ctx.platform = s.platform.get();
   ctx.audio = s.audio.get();
   ctx.settings = s.settings.get();

@@ -85,7 +85,7 @@ EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double s
   if (p.started) return 1;
   std::error_code ec;
   std::filesystem::create_directories(kDataDir, ec);
-  p.platform = std::make_unique<web::WebPlatform>(static_cast<uint64_t>(seed), testHook != 0);
+  p.platform = std::make_unique<web::WebPlatform>(testHook != 0);
   // The folder as the page restored it, before the store looks at it: a damaged file the store
   // sets aside is then a new file, and kept in the browser too.
   p.stored = std::make_unique<web::WebSettings>(kDataDir);
@@ -99,6 +99,7 @@ EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double s
   p.host = std::make_unique<QueryHost>(*p.platform, p.tee.get());
 
   gd::Context& ctx = gd::context();
+  ctx.random.reseed(static_cast<uint64_t>(seed));
   ctx.platform = p.platform.get();
   ctx.audio = audio;
   ctx.settings = p.settings.get();

@@ -23,7 +23,6 @@ class LogCapture : public Platform {
   void log(std::string_view line) override { lines.emplace_back(line); }
   void openURL(const std::string&) override {}
   double now() override { return 0; }
-  uint32_t random() override { return 4; }
 
   // Lines that mention `text`.
   int count(const std::string& text) const {

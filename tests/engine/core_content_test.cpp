@@ -9,13 +9,12 @@ class ContentTest : public CoreTest {
     void log(std::string_view line) override { lines.emplace_back(line); }
     void openURL(const std::string&) override {}
     double now() override { return 0; }
-    uint32_t random() override { return rng.next(); }
     std::vector<std::string> lines;
-    SeededRandom rng{7};
   };
   void SetUp() override {
     context().platform = &platform;
     CoreTest::SetUp();
+    context().random.reseed(7);
     assets().setRoot("/usr/share/fonts/truetype/andika");
   }
   void TearDown() override {
@@ -129,7 +128,7 @@ TEST_F(ContentTest, ParticlesEmitForTheirDurationThenRemoveThemselves) {
 
 TEST_F(ContentTest, ParticleRunsRepeatPerSeedAndResetRestarts) {
   auto run = [&](uint64_t seed) {
-    platform.rng.reseed(seed);
+    context().random.reseed(seed);
     auto layer = stage();
     auto p = ParticleSystem::createWithConfig(burst());
     layer->addChild(p);

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "gd/platform/Platform.h"
+#include "gd/runtime/SeededRandom.h"
 
 namespace gd {
 namespace {

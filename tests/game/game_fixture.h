@@ -22,11 +22,9 @@ struct RecordingPlatform : gd::Platform {
   void log(std::string_view line) override { lines.emplace_back(line); }
   void openURL(const std::string& url) override { links.push_back(url); }
   double now() override { return 0; }
-  uint32_t random() override { return rng.next(); }
 
   std::vector<std::string> lines;
   std::vector<std::string> links;
-  gd::SeededRandom rng;
 };
 
 class GameTest : public ::testing::Test {

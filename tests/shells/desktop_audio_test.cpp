@@ -25,7 +25,6 @@ class LogPlatform : public gd::Platform {
   void log(std::string_view line) override { lines.emplace_back(line); }
   void openURL(const std::string&) override {}
   double now() override { return 0; }
-  uint32_t random() override { return 4; }
   std::vector<std::string> lines;
 };
 

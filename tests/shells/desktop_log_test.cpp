@@ -28,12 +28,12 @@ std::string logBoth(DesktopPlatform& platform) {
 TEST(DesktopLog, TraceLinesReachStandardErrorOnlyWhenVerboseButAScriptSeesThemAlways) {
   for (bool verbose : {false, true}) {
     gumdrop::script::ShellRecord record;
-    DesktopPlatform platform(1, &record);
+    DesktopPlatform platform(&record);
     platform.setVerbose(verbose);
     std::string expected = verbose ? "assets: missing file a.png\nNEW POS : 3\n" : "assets: missing file a.png\n";
     EXPECT_EQ(logBoth(platform), expected) << "verbose " << verbose;
     EXPECT_EQ(record.takeLog(), (std::vector<std::string>{"assets: missing file a.png", "NEW POS : 3"}));
   }
-  DesktopPlatform unscripted(1);
+  DesktopPlatform unscripted;
   EXPECT_EQ(logBoth(unscripted), "assets: missing file a.png\n");
 }

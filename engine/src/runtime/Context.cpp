@@ -47,7 +47,7 @@ void Context::shutdown() {
   renderer.reset();
   fallbackAudio.reset();
   fallbackSettings.reset();
-  fallbackRandom.reset();
+  random.reseed(1);
 }
 
 Assets& assets() {
@@ -82,11 +82,6 @@ SettingsStore& settings() {
   return *c.fallbackSettings;
 }
 
-uint32_t arc4random() {
-  Context& c = context();
-  if (c.platform) return c.platform->random();
-  if (!c.fallbackRandom) c.fallbackRandom = std::make_unique<SeededRandom>(1);
-  return c.fallbackRandom->next();
-}
+uint32_t arc4random() { return context().random.next(); }
 
 }  // namespace gd

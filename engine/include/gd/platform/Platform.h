@@ -1,8 +1,7 @@
-// What a shell provides to the engine and the game: the log sink, opening links, a clock and
-// the one random source. A shell derives from Platform and installs it in the engine context.
+// What a shell provides to the engine and the game: the log sink, opening links and a clock. A
+// shell derives from Platform and installs it in the engine context.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,19 +20,6 @@ class Platform {
   virtual void openURL(const std::string& url) = 0;
   // Monotonic seconds.
   virtual double now() = 0;
-  // Uniformly distributed 32-bit values (the arc4random() contract).
-  virtual uint32_t random() = 0;
-};
-
-// A small, fast, seedable generator for shells: same seed, same sequence.
-class SeededRandom {
- public:
-  explicit SeededRandom(uint64_t seed = 1) { reseed(seed); }
-  void reseed(uint64_t seed);
-  uint32_t next();
-
- private:
-  uint64_t s_[2] = {0, 0};
 };
 
 }  // namespace gd

@@ -1,6 +1,6 @@
 // The one engine context: every service the engine and the game reach without being handed
-// it. A shell fills it in (platform, audio, settings, package root) before the game starts
-// and calls shutdown() when it is done; nothing else in the engine is global.
+// it. A shell fills it in (platform, audio, settings, package root, the random seed) before the
+// game starts and calls shutdown() when it is done; nothing else in the engine is global.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "gd/assets/Assets.h"
 #include "gd/audio/AudioEngine.h"
 #include "gd/platform/Platform.h"
+#include "gd/runtime/SeededRandom.h"
 #include "gd/storage/SettingsStore.h"
 
 namespace gd {
@@ -25,16 +26,17 @@ struct Context {
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<Director> director;
   Application* application = nullptr;  // owned by the shell; set by Application's constructor
+  // The game's one random source; a shell reseeds it before the game starts.
+  SeededRandom random{1};
 
-  // Stand-ins used when the shell installs no audio, settings or platform: silence, an
-  // in-memory store and SeededRandom(1).
+  // Stand-ins used when the shell installs no audio or settings: silence and an in-memory store.
   std::unique_ptr<AudioEngine> fallbackAudio;
   std::unique_ptr<SettingsStore> fallbackSettings;
-  std::unique_ptr<SeededRandom> fallbackRandom;
 
   // Creates assets, renderer and director when missing.
   void init();
-  // Ends the running scenes and frees everything the context owns.
+  // Ends the running scenes, frees everything the context owns and seeds the random source
+  // with 1 again.
   void shutdown();
 };
 
@@ -46,7 +48,7 @@ Director& director();
 AudioEngine& audio();
 SettingsStore& settings();
 Renderer& renderer();
-// The platform's random source (arc4random contract).
+// The context's random source (arc4random contract).
 uint32_t arc4random();
 
 }  // namespace gd

@@ -1,4 +1,4 @@
-#include "gd/platform/Platform.h"
+#include "gd/runtime/SeededRandom.h"
 
 namespace gd {
 
