@@ -17,7 +17,6 @@ bool GameApp::applicationDidFinishLaunching() {
   SceneLayer::setTitleScene(&PreMenu::scene);
 
   gd::Director& director = gd::director();
-  director.setDisplayStats(false);
   director.setAnimationInterval(1.0 / 60);
 
   for (const char* atlas : {"Graphics.plist", "Graphics2.plist", "Graphics3.plist", "play4.plist"}) {

@@ -12,7 +12,6 @@ namespace gumdrop {
 
 void Utilities::initUtilities() {
   gd::settings().setInt(keys::adHeight, 0);
-  gd::director().setProjection(gd::Director::Projection::TwoD);
 }
 
 // The fit is worked out in pixels; innerLayer lives in points, hence the division by csf, which
@@ -38,27 +37,9 @@ gd::Vec2 Utilities::getLayerPositionForInnerLayer() {
   return positionFor(gd::director().winSize(), gd::director().contentScaleFactor());
 }
 
-gd::Vec2 Utilities::point(float x, float y) {
-  float csf = gd::director().contentScaleFactor();
-  return {x / csf, y / csf};
-}
-
-gd::Size Utilities::size(float w, float h) {
-  float csf = gd::director().contentScaleFactor();
-  return {w / csf, h / csf};
-}
-
-std::string Utilities::toString(int n) { return std::to_string(n); }
-
-std::string Utilities::append(const char* a, const char* b) {
-  std::string out = a ? a : "";
-  if (b) out += b;
-  return out;
-}
-
 std::string Utilities::append(const char* a, int n, const char* b) {
   std::string out = a ? a : "";
-  out += toString(n);
+  out += std::to_string(n);
   if (b) out += b;
   return out;
 }

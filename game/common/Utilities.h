@@ -19,7 +19,7 @@ class Utilities {
   static constexpr float designWidth = 640.0f;
   static constexpr float designHeight = 960.0f;
 
-  // Start-up: resets the banner height to 0 and selects the 2D projection.
+  // Start-up: resets the banner height to 0.
   static void initUtilities();
 
   // The fit for the engine's current window size and content scale factor.
@@ -29,12 +29,6 @@ class Utilities {
   static float scaleFor(gd::Size window, float csf);
   static gd::Vec2 positionFor(gd::Size window, float csf);
 
-  // Design values divided by the content scale factor.
-  static gd::Vec2 point(float x, float y);
-  static gd::Size size(float w, float h);
-
-  static std::string toString(int n);
-  static std::string append(const char* a, const char* b);
   // "g", 3, "-s.png" -> "g3-s.png"
   static std::string append(const char* a, int n, const char* b);
 

@@ -37,13 +37,10 @@ TEST_F(UtilitiesTest, FitsTheDesignAreaIntoAnyWindow) {
 }
 
 TEST_F(UtilitiesTest, BuildsNamesFromNumbers) {
-  EXPECT_EQ(Utilities::toString(0), "0");
-  EXPECT_EQ(Utilities::toString(-7), "-7");
-  EXPECT_EQ(Utilities::toString(INT_MIN), "-2147483648");
+  EXPECT_EQ(Utilities::append("n", INT_MIN, ""), "n-2147483648");
   EXPECT_EQ(Utilities::append("f", 12, ".png"), "f12.png");
   EXPECT_EQ(Utilities::append("g", 3, "-s.png"), "g3-s.png");
   EXPECT_EQ(Utilities::append("st", -4, ".png"), "st-4.png");
-  EXPECT_EQ(Utilities::append("bg", ".png"), "bg.png");
   EXPECT_EQ(Utilities::append(nullptr, 1, nullptr), "1");
 }
 
@@ -51,8 +48,6 @@ TEST_F(UtilitiesTest, ReadsTheWindowFromTheEngine) {
   window(720, 1280, 2);
   EXPECT_FLOAT_EQ(Utilities::getScaleNeededForInnerLayer(), 1.125f);
   EXPECT_EQ(Utilities::getLayerPositionForInnerLayer(), gd::Vec2(0, 100));
-  EXPECT_EQ(Utilities::point(320, 920), gd::Vec2(160, 460));
-  EXPECT_EQ(Utilities::size(64, 30), gd::Size(32, 15));
 }
 
 }  // namespace

@@ -26,8 +26,6 @@ class Scene;
 
 class Director {
  public:
-  enum class Projection { TwoD };
-
   Director();
   ~Director();
   Director(const Director&) = delete;
@@ -49,10 +47,6 @@ class Director {
 
   void setAnimationInterval(double seconds) { interval_ = seconds; }
   double animationInterval() const { return interval_; }
-  void setProjection(Projection p) { projection_ = p; }
-  Projection projection() const { return projection_; }
-  void setDisplayStats(bool on) { stats_ = on; }
-  bool isDisplayingStats() const { return stats_; }
 
   // The scene stack.
   void runWithScene(Ref<Scene> scene);
@@ -118,8 +112,6 @@ class Director {
   Size frame_{640, 960};
   float csf_ = 1;
   double interval_ = 1.0 / 60;
-  Projection projection_ = Projection::TwoD;
-  bool stats_ = false;
   bool paused_ = false;
   bool resumed_ = false;
   bool ended_ = false;
