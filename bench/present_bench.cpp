@@ -19,7 +19,7 @@
 #include "gd/audio/RecordingAudio.h"
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
-#include "gd/storage/SettingsStore.h"
+#include "app/NativeEntry.h"
 #include "shells/desktop/DesktopShell.h"
 #include "shells/desktop/Presenter.h"
 
@@ -116,17 +116,13 @@ void BM_FramePacing(benchmark::State& state) {
   }
   auto data = std::filesystem::temp_directory_path() / ("gd-pacing-" + std::to_string(getpid()));
   std::filesystem::create_directories(data);
-  gd::SettingsStore settings(data / "settings.txt");
   gumdrop::desktop::DesktopPlatform platform;
   gd::RecordingAudio audio;
-  auto& ctx = gd::context();
-  ctx.platform = &platform;
-  ctx.settings = &settings;
-  ctx.audio = &audio;
-  ctx.init();
-  if (std::filesystem::is_directory(GUMDROP_PACKAGE)) ctx.assets->setRoot(GUMDROP_PACKAGE);
   {
-    gumdrop::desktop::DesktopShell shell(*presenter, platform, nullptr, nullptr);
+    gumdrop::shell::Session session({&platform, &audio, data,
+                                     std::filesystem::is_directory(GUMDROP_PACKAGE) ? GUMDROP_PACKAGE : ""},
+                                    gumdrop::nativeInit, gumdrop::nativeStop);
+    gumdrop::desktop::DesktopShell shell(*presenter, platform, session, nullptr, nullptr);
     shell.start();
     for (int i = 0; i < 30; ++i) shell.runFrame();
     std::vector<double> gaps;
@@ -153,10 +149,6 @@ void BM_FramePacing(benchmark::State& state) {
     state.counters["p99_off_ms"] = off.empty() ? 0 : off[(off.size() - 1) * 99 / 100];
     state.counters["worst_off_ms"] = off.empty() ? 0 : off.back();
   }
-  ctx.shutdown();
-  ctx.platform = nullptr;
-  ctx.settings = nullptr;
-  ctx.audio = nullptr;
   presenter.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   std::filesystem::remove_all(data);

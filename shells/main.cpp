@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/NativeEntry.h"
-#include "gd/runtime/Application.h"
 #include "shells/headless/HeadlessShell.h"
 #ifdef GUMDROP_HAVE_DESKTOP
 #include "shells/desktop/DesktopMain.h"
@@ -16,10 +15,8 @@ int main(int argc, char** argv) {
   auto headless = std::remove(args.begin(), args.end(), "--headless");
   if (headless != args.end()) {
     args.erase(headless, args.end());
-    // The game's application object lives as long as the process; only a restart (the
-    // driver's monkey) frees it early.
-    auto stop = [] { delete gd::Application::instance(); };
-    return gumdrop::headless::headlessMain(args, gumdrop::nativeInit, std::cin, std::cout, std::cerr, stop);
+    return gumdrop::headless::headlessMain(args, gumdrop::nativeInit, std::cin, std::cout, std::cerr,
+                                           gumdrop::nativeStop);
   }
 #ifdef GUMDROP_HAVE_DESKTOP
   return desktopMain(argc, argv);

@@ -20,10 +20,11 @@
 #include "gd/base/Log.h"
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
-#include "gd/storage/SettingsStore.h"
+#include "app/NativeEntry.h"
 #include "shells/script/ScriptRunner.h"
 #include "shells/script/ShellPaths.h"
 #include "shells/script/TeeAudio.h"
+#include "shells/session/Session.h"
 
 using namespace gumdrop::desktop;
 
@@ -49,25 +50,18 @@ void showIcon(Presenter& presenter) {
 }
 
 // Everything one run of the desktop game owns, torn down in the reverse order of set-up.
-struct Session {
+struct Run {
   std::unique_ptr<Presenter> presenter;
-  std::unique_ptr<gd::SettingsStore> settings;
   gumdrop::script::ShellRecord record;
   std::unique_ptr<DesktopPlatform> platform;
+  std::unique_ptr<gumdrop::shell::Session> session;
   std::unique_ptr<SdlMixerAudio> mixer;
   gd::RecordingAudio silent;
   std::unique_ptr<gumdrop::script::TeeAudio> tee;
   std::unique_ptr<DesktopShell> shell;
-  bool contextUp = false;
 
   void teardown() {
-    if (contextUp) gd::context().shutdown();
-    contextUp = false;
-    if (settings) settings->flush();
-    auto& ctx = gd::context();
-    ctx.audio = nullptr;
-    ctx.platform = nullptr;
-    ctx.settings = nullptr;
+    if (session) session->stop();
     shell.reset();
     tee.reset();
     mixer.reset();
@@ -103,7 +97,7 @@ int desktopMain(int argc, char** argv) {
     std::fprintf(stderr, "gumdrop: no display (%s); try --headless\n", SDL_GetError());
     return 1;
   }
-  Session s;
+  Run s;
   chooseWindowSize(&options);
   std::string error;
   s.presenter = Presenter::create(options.width, options.height, options.fullscreen, &error);
@@ -113,22 +107,18 @@ int desktopMain(int argc, char** argv) {
     return 1;
   }
 
-  auto dataDir = options.dataDir.empty() ? gumdrop::script::defaultDataDir() : options.dataDir;
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  s.settings = std::make_unique<gd::SettingsStore>(dataDir / "settings.txt");
-
   bool scripted = options.script.has_value();
   s.platform = std::make_unique<DesktopPlatform>(scripted ? &s.record : nullptr);
   s.platform->setVerbose(options.verbose);
-  auto& ctx = gd::context();
-  ctx.random.reseed(options.seed ? *options.seed : DesktopPlatform::systemSeed());
-  ctx.platform = s.platform.get();
-  ctx.settings = s.settings.get();
-  ctx.init();
-  s.contextUp = true;
+  gumdrop::shell::SessionSetup setup;
+  setup.platform = s.platform.get();
+  setup.dataDir = options.dataDir.empty() ? gumdrop::script::defaultDataDir() : options.dataDir;
+  setup.packageDir = options.assetsDir.empty() ? gumdrop::script::defaultAssetsDir() : options.assetsDir;
+  setup.seed = options.seed ? *options.seed : DesktopPlatform::systemSeed();
+  setup.csf = static_cast<float>(s.presenter->contentScale());
+  s.session = std::make_unique<gumdrop::shell::Session>(setup, gumdrop::nativeInit, gumdrop::nativeStop);
+  s.session->install();
   gd::director().setEndAllowed(!options.noQuit);
-  ctx.assets->setRoot(options.assetsDir.empty() ? gumdrop::script::defaultAssetsDir() : options.assetsDir);
   showIcon(*s.presenter);
 
   // A scripted run records every audio call for its queries and still plays them.
@@ -141,13 +131,10 @@ int desktopMain(int argc, char** argv) {
     audioRecord = s.tee.get();
   }
   if (audioRecord) audioRecord->setFrameSource([] { return gd::director().frameCount(); });
-  ctx.audio = audio;
+  s.session->setAudio(audio);
 
-  s.settings->setBool("retina", s.presenter->contentScale() == 2);
-  gd::director().setContentScaleFactor(static_cast<float>(s.presenter->contentScale()));
-
-  s.shell = std::make_unique<DesktopShell>(*s.presenter, *s.platform, scripted ? audioRecord : nullptr,
-                                           scripted ? &s.record : nullptr);
+  s.shell = std::make_unique<DesktopShell>(*s.presenter, *s.platform, *s.session,
+                                           scripted ? audioRecord : nullptr, scripted ? &s.record : nullptr);
   // Closing the window in the middle of a script, or the start-up benchmark, ends the run there.
   s.shell->setExitHandler([&s](int status) {
     std::cout.flush();

@@ -11,7 +11,6 @@
 #include <ctime>
 #include <thread>
 
-#include "app/NativeEntry.h"
 #include "gd/runtime/Application.h"
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
@@ -51,7 +50,7 @@ bool isBackKey(SDL_Scancode s) {
 void DesktopShell::start() {
   const char* exitAfter = std::getenv("GUMDROP_EXIT_AFTER_FIRST_FRAME");
   reportFirstFrame_ = exitAfter && std::string(exitAfter) == "1";
-  gumdrop::nativeInit(presenter_.frameWidth(), presenter_.frameHeight());
+  session_.start(presenter_.frameWidth(), presenter_.frameHeight());
 }
 
 bool DesktopShell::finished() const { return closed_ || gd::director().isEnded(); }
@@ -232,9 +231,7 @@ void DesktopShell::hold(double seconds) {
   nextFrame_ = -1;
 }
 
-void DesktopShell::recreateSurface() {
-  gumdrop::nativeInit(presenter_.frameWidth(), presenter_.frameHeight());
-}
+void DesktopShell::recreateSurface() { session_.surfaceCreated(presenter_.frameWidth(), presenter_.frameHeight()); }
 
 std::vector<std::string> DesktopShell::takeLog() {
   return shellRecord_ ? shellRecord_->takeLog() : std::vector<std::string>{};

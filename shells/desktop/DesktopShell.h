@@ -15,6 +15,7 @@
 #include "Presenter.h"
 #include "shells/script/Host.h"
 #include "shells/script/ShellRecord.h"
+#include "shells/session/Session.h"
 
 namespace gd {
 class RecordingAudio;
@@ -26,11 +27,11 @@ namespace gumdrop::desktop {
 
 class DesktopShell : public script::Host {
  public:
-  DesktopShell(Presenter& presenter, DesktopPlatform& platform, gd::RecordingAudio* record,
-               script::ShellRecord* shellRecord)
-      : presenter_(presenter), platform_(platform), record_(record), shellRecord_(shellRecord) {}
+  DesktopShell(Presenter& presenter, DesktopPlatform& platform, shell::Session& session,
+               gd::RecordingAudio* record, script::ShellRecord* shellRecord)
+      : presenter_(presenter), platform_(platform), session_(session), record_(record), shellRecord_(shellRecord) {}
 
-  // Calls the game's start entry with the window's size in pixels.
+  // Starts the session's game with the window's size in pixels.
   void start();
   // Plays until the window is closed or the game ends itself.
   void runInteractive();
@@ -62,6 +63,7 @@ class DesktopShell : public script::Host {
 
   Presenter& presenter_;
   DesktopPlatform& platform_;
+  shell::Session& session_;
   gd::RecordingAudio* record_;
   script::ShellRecord* shellRecord_;
   bool closed_ = false;

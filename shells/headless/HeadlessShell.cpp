@@ -5,8 +5,6 @@
 #include <ostream>
 #include <system_error>
 
-#include "gd/assets/Assets.h"
-#include "gd/base/RefCounted.h"
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
 #include "shells/script/ScriptRunner.h"
@@ -23,64 +21,16 @@ constexpr float kFrameSeconds = 1.0f / 60;
 HeadlessShell::HeadlessShell(const HeadlessOptions& options, StartEntry start, std::ostream& err,
                              StopEntry stop)
     : options_(options),
-      start_(std::move(start)),
-      stop_(std::move(stop)),
       platform_(err),
-      settings_(options.data / "settings.txt") {
+      session_({&platform_, &audio_, options.data,
+                options.assets.empty() ? script::defaultAssetsDir() : options.assets, options.seed, options.csf},
+               std::move(start), std::move(stop)) {
   audio_.setFrameSource([] { return gd::context().director ? gd::director().frameCount() : 0L; });
-}
-
-HeadlessShell::~HeadlessShell() {
-  if (!started_) return;
-  settings_.flush();
-  gd::Context& c = gd::context();
-  c.shutdown();
-  c.platform = nullptr;
-  c.audio = nullptr;
-  c.settings = nullptr;
-}
-
-void HeadlessShell::start() {
-  gd::Context& c = gd::context();
-  if (!started_) {
-    liveBeforeStart_ = gd::RefCounted::liveObjects();
-    c.random.reseed(options_.seed);
-  }
-  c.platform = &platform_;
-  c.audio = &audio_;
-  c.settings = &settings_;
-  c.init();
-  started_ = true;
-  c.assets->setRoot(options_.assets.empty() ? script::defaultAssetsDir() : options_.assets);
-  gd::director().setContentScaleFactor(options_.csf);
-  gd::director().setFrameSize(options_.pixelsWide(), options_.pixelsHigh());
-  if (start_) start_(options_.pixelsWide(), options_.pixelsHigh());
-  // As a phone shell does once the game has started: the game doubles its clipping boxes
-  // when one point is two pixels.
-  settings_.setBool("retina", options_.csf == 2);
-  settings_.flush();
-}
-
-long HeadlessShell::restartGame() {
-  if (!stop_) return -1;
-  if (started_) {
-    settings_.flush();
-    // The new game draws on from the same random sequence, so a run stays one sequence of its seed.
-    gd::SeededRandom random = gd::context().random;
-    gd::context().shutdown();
-    gd::context().random = random;
-    stop_();
-  }
-  long left = gd::RefCounted::liveObjects() - liveBeforeStart_;
-  start();
-  return left;
 }
 
 void HeadlessShell::runFrame() { gd::director().mainLoop(kFrameSeconds); }
 
-void HeadlessShell::recreateSurface() {
-  if (start_) start_(options_.pixelsWide(), options_.pixelsHigh());
-}
+void HeadlessShell::recreateSurface() { session_.surfaceCreated(options_.pixelsWide(), options_.pixelsHigh()); }
 
 int headlessMain(const std::vector<std::string>& args, const StartEntry& start, std::istream& in,
                  std::ostream& out, std::ostream& err, const StopEntry& stop) {

@@ -1,8 +1,6 @@
 // The headless shell: hosts the game without a window or sound card and drives it with a
-// script. It installs its platform, a recording audio engine and the settings store of the
-// data folder in the engine context, sets the window metrics, calls the game's start entry
-// with the surface size in pixels, writes `retina` into the store (true at two pixels per
-// point) and then runs frames of exactly 1/60 s as the script says.
+// script. Its session starts the game with its platform, a recording audio engine and the
+// settings store of the data folder; then it runs frames of exactly 1/60 s as the script says.
 //
 //   return headlessMain(args, gumdrop::nativeInit, std::cin, std::cout, std::cerr);
 //
@@ -17,27 +15,25 @@
 #include "HeadlessOptions.h"
 #include "HeadlessPlatform.h"
 #include "gd/audio/RecordingAudio.h"
-#include "gd/storage/SettingsStore.h"
 #include "shells/script/Host.h"
+#include "shells/session/Session.h"
 
 namespace gumdrop::headless {
 
-using StartEntry = std::function<void(int widthPixels, int heightPixels)>;
-// Frees what the start entry made (its application object) once the engine context has been shut
-// down, so that the game can be started afresh in the same process; empty when it cannot.
-using StopEntry = std::function<void()>;
+using shell::StartEntry;
+using shell::StopEntry;
 
 class HeadlessShell : public script::Host {
  public:
   // `options.data` must name an existing folder.
   HeadlessShell(const HeadlessOptions& options, StartEntry start, std::ostream& err, StopEntry stop = {});
   // Flushes the settings store and shuts the engine context down.
-  ~HeadlessShell() override;
+  ~HeadlessShell() override = default;
   HeadlessShell(const HeadlessShell&) = delete;
   HeadlessShell& operator=(const HeadlessShell&) = delete;
 
   // Installs everything in the engine context and calls the start entry.
-  void start();
+  void start() { session_.start(options_.pixelsWide(), options_.pixelsHigh()); }
 
   void runFrame() override;
   void hold(double) override {}
@@ -45,18 +41,14 @@ class HeadlessShell : public script::Host {
   std::vector<std::string> takeLog() override { return platform_.record().takeLog(); }
   std::vector<std::string> takeLinks() override { return platform_.record().takeLinks(); }
   gd::RecordingAudio* audioRecord() override { return &audio_; }
-  bool canRestart() const override { return bool(stop_); }
-  long restartGame() override;
+  bool canRestart() const override { return session_.canRestart(); }
+  long restartGame() override { return session_.restart(); }
 
  private:
   HeadlessOptions options_;
-  StartEntry start_;
-  StopEntry stop_;
   HeadlessPlatform platform_;
   gd::RecordingAudio audio_;
-  gd::SettingsStore settings_;
-  bool started_ = false;
-  long liveBeforeStart_ = 0;  // objects alive before the game was first started
+  shell::Session session_;
 };
 
 // The whole headless program: options (without --headless), the script from its file or from

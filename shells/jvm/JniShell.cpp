@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "FrameCopy.h"
+#include "InputQueue.h"
 #include "JniAudio.h"
 #include "JniPlatform.h"
 #include "app/NativeEntry.h"
@@ -18,28 +18,29 @@
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
 #include "gd/scene/Scene.h"
-#include "gd/storage/SettingsStore.h"
 #include "shells/script/ShellPaths.h"
+#include "shells/session/Session.h"
 
 namespace {
 
-// What the library owns once the activity has started it. It lives, like the game's application
-// object, until the process ends.
+// What the library owns once the activity has started it. Like the process's JVM it is never
+// torn down: nothing of it may run after the engine's own statics at exit.
 struct Shell {
   JavaVM* vm = nullptr;
   jclass activityClass = nullptr;
   std::unique_ptr<gumdrop::jvm::JniPlatform> platform;
   std::unique_ptr<gumdrop::jvm::JniAudio> audio;
-  std::unique_ptr<gd::SettingsStore> settings;
-  bool started = false;
+  std::unique_ptr<gumdrop::shell::Session> session;
+  gumdrop::jvm::InputQueue input;
+  // Rendering thread only.
   bool paused = false;
   bool fixedStep = false;
   double lastFrame = -1;
 };
 
 Shell& shell() {
-  static Shell s;
-  return s;
+  static Shell* s = new Shell;
+  return *s;
 }
 
 std::filesystem::path envPath(const char* name) {
@@ -78,29 +79,28 @@ uint64_t randomSeed() {
   return seed;
 }
 
-void startContext(JNIEnv* env, jclass cls) {
+void makeSession(JNIEnv* env, jclass cls) {
   Shell& s = shell();
   if (!s.vm) env->GetJavaVM(&s.vm);
   s.activityClass = static_cast<jclass>(env->NewGlobalRef(cls));
   s.platform = std::make_unique<gumdrop::jvm::JniPlatform>(s.vm, s.activityClass);
   s.audio = std::make_unique<gumdrop::jvm::JniAudio>(s.vm, env, s.activityClass);
-  auto data = envPath("GUMDROP_DATA");
-  if (data.empty()) data = gumdrop::script::defaultDataDir();
-  std::error_code ec;
-  std::filesystem::create_directories(data, ec);
-  s.settings = std::make_unique<gd::SettingsStore>(data / "settings.txt");
+  gumdrop::shell::SessionSetup setup;
+  setup.platform = s.platform.get();
+  setup.audio = s.audio.get();
+  setup.dataDir = envPath("GUMDROP_DATA");
+  if (setup.dataDir.empty()) setup.dataDir = gumdrop::script::defaultDataDir();
+  setup.packageDir = packageDir();
+  setup.seed = randomSeed();
+  setup.csf = displayDensity();
+  s.session = std::make_unique<gumdrop::shell::Session>(setup, gumdrop::nativeInit, gumdrop::nativeStop);
   const char* fixed = std::getenv("GUMDROP_FIXED_STEP");
   s.fixedStep = fixed && std::string(fixed) == "1";
-
-  auto& ctx = gd::context();
-  ctx.random.reseed(randomSeed());
-  ctx.platform = s.platform.get();
-  ctx.audio = s.audio.get();
-  ctx.settings = s.settings.get();
-  ctx.init();
-  ctx.assets->setRoot(packageDir());
-  s.started = true;
 }
+
+bool started() { return shell().session && shell().session->started(); }
+
+bool running() { return started() && !gd::director().isEnded(); }
 
 gd::Vec2 viewPoint(jfloat x, jfloat y) {
   float csf = gd::director().contentScaleFactor();
@@ -108,7 +108,11 @@ gd::Vec2 viewPoint(jfloat x, jfloat y) {
   return {x / csf, y / csf};
 }
 
-bool running() { return shell().started && !gd::director().isEnded(); }
+void touch(void (gd::Director::*phase)(int, gd::Vec2), jint id, jfloat x, jfloat y) {
+  shell().input.post([=] {
+    if (running()) (gd::director().*phase)(id, viewPoint(x, y));
+  });
+}
 
 }  // namespace
 
@@ -121,15 +125,27 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL Java_org_gumdrop_GameActivity_nativeInit(JNIEnv* env, jclass cls, jint width,
                                                                 jint height) {
-  if (!shell().started) {
-    startContext(env, cls);
-    gd::director().setContentScaleFactor(displayDensity());
+  Shell& s = shell();
+  s.input.attachRenderingThread();
+  s.input.deliver();
+  if (!s.session) {
+    makeSession(env, cls);
+    s.session->start(width, height);
+    return;
   }
-  gumdrop::nativeInit(width, height);
+  // Once the game has ended (Back on the title screen) a new start is a new game.
+  bool ended = !running();
+  s.session->surfaceCreated(width, height);
+  if (ended) {
+    s.paused = false;
+    s.lastFrame = -1;
+  }
 }
 
 JNIEXPORT void JNICALL Java_org_gumdrop_GameActivity_nativeRender(JNIEnv*, jclass) {
   Shell& s = shell();
+  s.input.attachRenderingThread();
+  s.input.deliver();
   if (!running() || s.paused) return;
   double interval = gd::director().animationInterval();
   double dt = interval;
@@ -141,12 +157,13 @@ JNIEXPORT void JNICALL Java_org_gumdrop_GameActivity_nativeRender(JNIEnv*, jclas
     if (dt > 0.25) dt = 0.25;
     if (dt < 0) dt = 0;
   }
+  gumdrop::jvm::InputQueue::Frame frame(s.input);
   gd::director().mainLoop(static_cast<float>(dt));
 }
 
 JNIEXPORT jboolean JNICALL Java_org_gumdrop_GameActivity_nativeCopyFrame(JNIEnv* env, jclass, jobject pixels,
                                                                          jint rowBytes) {
-  if (!shell().started || !pixels || rowBytes < 0) return JNI_FALSE;
+  if (!started() || !pixels || rowBytes < 0) return JNI_FALSE;
   auto* dst = static_cast<uint8_t*>(env->GetDirectBufferAddress(pixels));
   jlong capacity = env->GetDirectBufferCapacity(pixels);
   if (!dst || capacity <= 0) return JNI_FALSE;
@@ -157,51 +174,59 @@ JNIEXPORT jboolean JNICALL Java_org_gumdrop_GameActivity_nativeCopyFrame(JNIEnv*
 }
 
 JNIEXPORT jint JNICALL Java_org_gumdrop_GameActivity_nativeFrameWidth(JNIEnv*, jclass) {
-  return shell().started ? gd::director().frameBuffer().width() : 0;
+  return started() ? gd::director().frameBuffer().width() : 0;
 }
 
 JNIEXPORT jint JNICALL Java_org_gumdrop_GameActivity_nativeFrameHeight(JNIEnv*, jclass) {
-  return shell().started ? gd::director().frameBuffer().height() : 0;
+  return started() ? gd::director().frameBuffer().height() : 0;
 }
 
+// Input from any thread: queued, and delivered in order on the rendering thread before its next
+// frame (at once when the call comes on that thread between frames).
 JNIEXPORT void JNICALL Java_org_gumdrop_GameActivity_nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x,
                                                                         jfloat y) {
-  if (running()) gd::director().touchBegan(id, viewPoint(x, y));
+  touch(&gd::Director::touchBegan, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_org_gumdrop_GameActivity_nativeTouchesMove(JNIEnv*, jclass, jint id, jfloat x,
                                                                        jfloat y) {
-  if (running()) gd::director().touchMoved(id, viewPoint(x, y));
+  touch(&gd::Director::touchMoved, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_org_gumdrop_GameActivity_nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x,
                                                                       jfloat y) {
-  if (running()) gd::director().touchEnded(id, viewPoint(x, y));
+  touch(&gd::Director::touchEnded, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_org_gumdrop_GameActivity_nativeTouchesCancel(JNIEnv*, jclass, jint id, jfloat x,
                                                                          jfloat y) {
-  if (running()) gd::director().touchCancelled(id, viewPoint(x, y));
+  touch(&gd::Director::touchCancelled, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_org_gumdrop_GameActivity_nativeKeyBack(JNIEnv*, jclass) {
-  if (running()) gd::director().keyBack();
+  shell().input.post([] {
+    if (running()) gd::director().keyBack();
+  });
 }
 
 JNIEXPORT void JNICALL Java_org_gumdrop_GameActivity_nativeOnPause(JNIEnv*, jclass) {
-  Shell& s = shell();
-  if (!running() || s.paused) return;
-  s.paused = true;
-  if (auto* app = gd::Application::instance()) app->applicationDidEnterBackground();
+  shell().input.post([] {
+    Shell& s = shell();
+    if (!running() || s.paused) return;
+    s.paused = true;
+    if (auto* app = gd::Application::instance()) app->applicationDidEnterBackground();
+  });
 }
 
 JNIEXPORT void JNICALL Java_org_gumdrop_GameActivity_nativeOnResume(JNIEnv*, jclass) {
-  Shell& s = shell();
-  if (!running() || !s.paused) return;
-  s.paused = false;
-  // The time away is not part of the next frame.
-  s.lastFrame = s.platform->now();
-  if (auto* app = gd::Application::instance()) app->applicationWillEnterForeground();
+  shell().input.post([] {
+    Shell& s = shell();
+    if (!running() || !s.paused) return;
+    s.paused = false;
+    // The time away is not part of the next frame.
+    s.lastFrame = s.platform->now();
+    if (auto* app = gd::Application::instance()) app->applicationWillEnterForeground();
+  });
 }
 
 // The class of the running scene's layer ("PreMenu"), "" before the game runs or once it ended.
@@ -221,11 +246,11 @@ JNIEXPORT jstring JNICALL Java_org_gumdrop_GameActivity_nativeSceneName(JNIEnv* 
 }
 
 JNIEXPORT jlong JNICALL Java_org_gumdrop_GameActivity_nativeFrameCount(JNIEnv*, jclass) {
-  return shell().started ? static_cast<jlong>(gd::director().frameCount()) : 0;
+  return started() ? static_cast<jlong>(gd::director().frameCount()) : 0;
 }
 
 JNIEXPORT jboolean JNICALL Java_org_gumdrop_GameActivity_nativeIsEnded(JNIEnv*, jclass) {
-  return shell().started && gd::director().isEnded() ? JNI_TRUE : JNI_FALSE;
+  return started() && gd::director().isEnded() ? JNI_TRUE : JNI_FALSE;
 }
 
 }  // extern "C"

@@ -21,12 +21,12 @@
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
 #include "gd/scene/Scene.h"
-#include "gd/storage/SettingsStore.h"
 #include "shells/script/Command.h"
 #include "shells/script/Host.h"
 #include "shells/script/ScriptRunner.h"
 #include "shells/script/Selector.h"
 #include "shells/script/TeeAudio.h"
+#include "shells/session/Session.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ struct Page {
   web::WebAudio audio;
   // With the test hook on, every audio call is also recorded for the `sounds` query.
   std::unique_ptr<script::TeeAudio> tee;
-  std::unique_ptr<gd::SettingsStore> settings;
   std::unique_ptr<web::WebSettings> stored;
+  std::unique_ptr<shell::Session> session;
   std::unique_ptr<QueryHost> host;
   std::vector<uint32_t> shown;  // the last frame as the canvas takes it: bytes R, G, B, 255
   int width = 0, height = 0;
@@ -89,7 +89,6 @@ EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double s
   // The folder as the page restored it, before the store looks at it: a damaged file the store
   // sets aside is then a new file, and kept in the browser too.
   p.stored = std::make_unique<web::WebSettings>(kDataDir);
-  p.settings = std::make_unique<gd::SettingsStore>(std::filesystem::path(kDataDir) / "settings.txt");
   gd::AudioEngine* audio = &p.audio;
   if (testHook) {
     p.tee = std::make_unique<script::TeeAudio>(p.audio);
@@ -98,33 +97,25 @@ EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double s
   }
   p.host = std::make_unique<QueryHost>(*p.platform, p.tee.get());
 
-  gd::Context& ctx = gd::context();
-  ctx.random.reseed(static_cast<uint64_t>(seed));
-  ctx.platform = p.platform.get();
-  ctx.audio = audio;
-  ctx.settings = p.settings.get();
-  ctx.init();
-  ctx.assets->setRoot(kPackageDir);
+  p.session = std::make_unique<shell::Session>(
+      shell::SessionSetup{p.platform.get(), audio, kDataDir, kPackageDir, static_cast<uint64_t>(seed), csf},
+      nativeInit, nativeStop);
+  p.session->install();
 #ifdef __EMSCRIPTEN_PTHREADS__
   // Threads need shared memory, which a page has only when served cross-origin isolated; the
   // page loads this build only then.
   try {
-    ctx.renderer->setThreadCount(threads);
+    gd::renderer().setThreadCount(threads);
   } catch (const std::system_error&) {
-    ctx.renderer->setThreadCount(1);
+    gd::renderer().setThreadCount(1);
   }
 #else
   (void)threads;
 #endif
-  gd::director().setContentScaleFactor(csf);
-  gd::director().setFrameSize(width, height);
   p.width = width;
   p.height = height;
   p.started = true;
-  nativeInit(width, height);
-  // As a phone shell does once the game has started: clipping boxes double at two pixels a point.
-  p.settings->setBool("retina", csf == 2);
-  p.settings->flush();
+  p.session->start(width, height);
   p.stored->sync();
   return 0;
 }
@@ -204,7 +195,7 @@ EMSCRIPTEN_KEEPALIVE void gd_web_foreground() {
 // The page's canvas was resized or the screen turned: as a phone shell does, the start entry is
 // called again with the surface's size.
 EMSCRIPTEN_KEEPALIVE void gd_web_surface() {
-  if (running()) nativeInit(page().width, page().height);
+  if (running()) page().session->surfaceCreated(page().width, page().height);
 }
 
 EMSCRIPTEN_KEEPALIVE void gd_web_audio_ended() { page().audio.musicEnded(); }

@@ -79,7 +79,9 @@ class DesktopShellTest : public ::testing::Test {
   }
 
   std::vector<std::string> log_;
-  DesktopPlatform platform_{1};
+  DesktopPlatform platform_;
+  // Not installed: the context is set up by hand above.
+  gumdrop::shell::Session session_{{}, {}};
 };
 
 SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
@@ -149,7 +151,7 @@ TEST_F(DesktopShellTest, TurnsWindowEventsIntoTouchesAndTripsToTheBackground) {
   push(finger(SDL_FINGERUP, 78, 0.25f, 0.0f));
   pushQuit();
 
-  DesktopShell shell(*presenter, platform_, nullptr, nullptr);
+  DesktopShell shell(*presenter, platform_, session_, nullptr, nullptr);
   shell.runInteractive();
   EXPECT_TRUE(shell.finished());
   gd::director().touchDispatcher().removeHandler(&handler);
@@ -195,7 +197,7 @@ TEST_F(DesktopShellTest, LeavesTheTimeInTheBackgroundOut) {
   SDL_AddTimer(700, pushLater, reinterpret_cast<void*>(uintptr_t{SDL_WINDOWEVENT_FOCUS_GAINED}));
   SDL_AddTimer(800, pushLater, nullptr);
 
-  DesktopShell shell(*presenter, platform_, nullptr, nullptr);
+  DesktopShell shell(*presenter, platform_, session_, nullptr, nullptr);
   shell.runInteractive();
   gd::director().scheduler().unscheduleAllForTarget(target.get());
   auto away = std::find(log_.begin(), log_.end(), "background");
@@ -250,7 +252,7 @@ TEST_F(DesktopShellTest, EscapeBackspaceAndAcBackAreTheBackKey) {
     push(key(code));
     push(key(code, 1));  // held down: the key repeats
     pushQuit();
-    DesktopShell shell(*presenter, platform_, nullptr, nullptr);
+    DesktopShell shell(*presenter, platform_, session_, nullptr, nullptr);
     shell.runInteractive();
     log_.push_back(std::string("after ") + name);
   }

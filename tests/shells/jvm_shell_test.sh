@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 libpath="$libdir:$probedir"
 "$javac" -d "$work/classes" "$activity/org/gumdrop/GameActivity.java" "$tests/JvmShellTest.java" \
-  "$tests/SoundProbe.java"
+  "$tests/SoundProbe.java" "$tests/JvmPlay.java" "$tests/jvm_lifecycle_test.java"
 
 # The frames the JVM run compares its copies with: the same seed, size and frame numbers.
 printf 'frames 100\nshot %s/shot-100.png\nframes 300\nshot %s/shot-400.png\n' "$work" "$work" |
@@ -19,6 +19,15 @@ mkdir -p "$work/data" "$work/data-bare"
 GUMDROP_FIXED_STEP=1 GUMDROP_SEED=7 GUMDROP_DATA="$work/data" \
   "$java" -Djava.awt.headless=true -Djava.library.path="$libpath" -cp "$work/classes" \
   JvmShellTest "$store" "$maker" "$work/shot-100.png" "$work/shot-400.png" || exit 1
+
+# A start after the end, a turned surface, and input from a second thread, each in a JVM of its own.
+for case in restart turn threads; do
+  rm -rf "$work/data-$case"
+  mkdir -p "$work/data-$case"
+  GUMDROP_FIXED_STEP=1 GUMDROP_SEED=7 GUMDROP_DATA="$work/data-$case" \
+    "$java" -Djava.awt.headless=true -Djava.library.path="$libpath" -cp "$work/classes" \
+    jvm_lifecycle_test "$case" "$maker" || exit 1
+done
 
 # The same library under an activity class that has neither openURL nor the sound methods.
 "$javac" -d "$work/bare" "$tests/nolink/org/gumdrop/GameActivity.java" "$tests/JvmNoLinkTest.java" \
