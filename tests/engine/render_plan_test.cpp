@@ -88,13 +88,14 @@ class RenderPlan : public ::testing::Test {
     testing::fillPattern(changing, 3);
     testing::fillPattern(target, 4);
     testing::fill(cover, 0xff336699u);
+    testing::fillPattern(dot, 6);
     // Clear but for an opaque block at (40, 40).
     for (int y = 40; y < 56; ++y)
       for (int x = 40; x < 56; ++x) mostlyClear.set(x, y, 0xff808080u);
   }
 
   Image background{kSize, kSize}, sprite{16, 16}, changing{16, 16}, target{64, 64}, cover{128, 128},
-      mostlyClear{kSize, kSize};
+      mostlyClear{kSize, kSize}, dot{4, 4};
 };
 
 // One case of the table: two frames and what the plan of the second should be.
@@ -193,6 +194,31 @@ TEST_F(RenderPlan, PlansTheTilesWhereTheFrameCanDiffer) {
                          scene().add(turned(130)), scene().add(turned(134)))
                         .plans(tiles(4, 0, 6, 2))
                         .spansOf({1}));
+  }
+
+  // Two overlapping sprites drawn the other way round: one of them is damage.
+  cases.push_back(Case("a pair drawn in the other order plans one of them",
+                       scene().add(at(sprite, 40, 40)).add(at(sprite, 56, 40)),
+                       scene().add(at(sprite, 56, 40)).add(at(sprite, 40, 40)))
+                      .plans(tiles(1, 1, 2, 1)));
+  {
+    // Dots spread over the tiles of rows [0, rows), several alike in each tile; those in
+    // `moved` are 4 pixels to the right in the second frame.
+    auto dots = [&](int count, int rows, auto moved) {
+      Frame f = scene();
+      for (int i = 0; i < count; ++i) {
+        int col = i % 8, row = (i / 8) % rows;
+        f.add(at(dot, float(col * 32 + 8 + (moved(i) ? 4 : 0)), float(row * 32 + 8)));
+      }
+      return f;
+    };
+    auto none = [](int) { return false; };
+    cases.push_back(Case("many quads with two moving plans only the tiles of those two", dots(300, 8, none),
+                         dots(300, 8, [](int i) { return i == 0 || i == 299; }))
+                        .plans(tiles(0, 0, 0, 0) + tiles(3, 5, 3, 5)));
+    cases.push_back(Case("many quads, most of them moved, are drawn whole however few tiles they reach",
+                         dots(300, 4, none), dots(300, 4, [](int i) { return i % 4 != 0; }))
+                        .drawnWhole());
   }
 
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "render/FrameDiff.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace gd::render {
@@ -26,30 +27,35 @@ FrameQuad::FrameQuad(const Quad& q, const ClipBox& c, const DrawCmd& cmd)
       turned(!cmd.straight && !cmd.copy) {
   std::copy(cmd.edges, cmd.edges + 4, edges);
   quad.image = q.image;
-  uint64_t h = 14695981039346656037ull;
-  auto mix = [&h](const void* p, size_t n) {
-    const unsigned char* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  // Word by word: every quad of every frame is hashed, so this stays cheap.
+  uint64_t h = 0x243F6A8885A308D3ull;
+  auto mix = [&h](uint64_t w) {
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 31;
   };
+  auto bits = [](float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return uint64_t(x) << 32 | y;
+  };
+  auto pair = [](int a, int b) { return uint64_t(uint32_t(a)) << 32 | uint32_t(b); };
   const Affine& m = q.texelToTarget;
-  float fields[] = {q.texels.origin.x,
-                    q.texels.origin.y,
-                    q.texels.size.width,
-                    q.texels.size.height,
-                    m.a,
-                    m.b,
-                    m.c,
-                    m.d,
-                    m.tx,
-                    m.ty};
-  int ints[] = {c.x0, c.y0, c.x1, c.y1, int(q.blend.src), int(q.blend.dst)};
-  uintptr_t image = reinterpret_cast<uintptr_t>(q.image);
-  mix(&image, sizeof image);
-  mix(fields, sizeof fields);
-  mix(ints, sizeof ints);
-  mix(&q.color, sizeof q.color);
+  uint32_t color;
+  static_assert(sizeof color == sizeof q.color);
+  std::memcpy(&color, &q.color, sizeof color);
+  mix(uint64_t(reinterpret_cast<uintptr_t>(q.image)));
+  mix(bits(q.texels.origin.x, q.texels.origin.y));
+  mix(bits(q.texels.size.width, q.texels.size.height));
+  mix(bits(m.a, m.b));
+  mix(bits(m.c, m.d));
+  mix(bits(m.tx, m.ty));
+  mix(pair(c.x0, c.y0));
+  mix(pair(c.x1, c.y1));
+  mix(pair(int(q.blend.src), int(q.blend.dst)));
+  mix(color);
   shape = h;
-  mix(&version, sizeof version);
+  mix(version);
   hash = h;
 }
 
@@ -91,8 +97,8 @@ ClipBox reachedBy(const FrameQuad& q, const ClipBox& texels) {
 
 }  // namespace
 
-void markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad>& now,
-                 const TargetChanges& changes, DamageGrid& grid) {
+bool markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad>& now,
+                 const TargetChanges& changes, DamageGrid& grid, DiffScratch& scratch) {
   auto bridge = [&changes](const FrameQuad& a, const FrameQuad& b) -> const TargetChange* {
     if (a.version == b.version || !a.sameButTexels(b)) return nullptr;
     auto it = changes.find(a.quad.image);
@@ -105,54 +111,85 @@ void markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad
     if (const TargetChange* c = bridge(a, b)) grid.markBox(reachedBy(b, c->box));
   };
   size_t n = last.size(), m = now.size(), head = 0, tail = 0;
-  while (head < n && head < m && equal(last[head], now[head])) {
-    matched(last[head], now[head]);
-    ++head;
+  while (head < n && head < m && equal(last[head], now[head])) ++head;
+  while (tail < n - head && tail < m - head && equal(last[n - 1 - tail], now[m - 1 - tail])) ++tail;
+  const size_t a = n - head - tail, b = m - head - tail;
+
+  // Each quad between is looked up among the last frame's by its shape (all but the texels'
+  // version, so that a render target changed in part is found too), the first equal one not
+  // taken yet: a chain per slot of a table at least twice the quads, in the last frame's order.
+  size_t slots = 16;
+  while (slots < 2 * a) slots *= 2;
+  const size_t mask = slots - 1;
+  auto slotOf = [mask](uint64_t shape) { return size_t((shape ^ shape >> 29) & mask); };
+  std::vector<int32_t>& chain = scratch.chain;
+  std::vector<int32_t>& next = scratch.next;
+  chain.assign(slots, -1);
+  next.assign(a, -1);
+  for (size_t i = a; i-- > 0;) {
+    size_t s = slotOf(last[head + i].shape);
+    next[i] = chain[s];
+    chain[s] = int32_t(i);
   }
-  while (tail < n - head && tail < m - head && equal(last[n - 1 - tail], now[m - 1 - tail])) {
-    matched(last[n - 1 - tail], now[m - 1 - tail]);
-    ++tail;
-  }
-  size_t a = n - head - tail, b = m - head - tail;
-  std::vector<uint8_t> kept0(a, 0), kept1(b, 0);
-  // Only quads of one shape can be equal: those whose shape the other frame lacks are left out
-  // of the search.
-  auto candidates = [](const std::vector<FrameQuad>& from, size_t first, size_t count,
-                       const std::vector<FrameQuad>& other, size_t otherFirst, size_t otherCount) {
-    std::vector<uint64_t> shapes;
-    for (size_t k = 0; k < otherCount; ++k) shapes.push_back(other[otherFirst + k].shape);
-    std::sort(shapes.begin(), shapes.end());
-    std::vector<size_t> out;
-    for (size_t k = 0; k < count; ++k)
-      if (std::binary_search(shapes.begin(), shapes.end(), from[first + k].shape)) out.push_back(k);
-    return out;
-  };
-  std::vector<size_t> in0 = candidates(last, head, a, now, head, b),
-                      in1 = candidates(now, head, b, last, head, a);
-  size_t p = in0.size(), q = in1.size();
-  // The longest common subsequence of what lies between, unless that table would be large.
-  if (p && q && p * q <= (1u << 16)) {
-    auto same = [&](size_t i, size_t j) { return equal(last[head + in0[i]], now[head + in1[j]]); };
-    std::vector<uint16_t> len((p + 1) * (q + 1), 0);
-    auto at = [&](size_t i, size_t j) -> uint16_t& { return len[i * (q + 1) + j]; };
-    for (size_t i = p; i-- > 0;)
-      for (size_t j = q; j-- > 0;)
-        at(i, j) = same(i, j) ? uint16_t(at(i + 1, j + 1) + 1) : std::max(at(i + 1, j), at(i, j + 1));
-    for (size_t i = 0, j = 0; i < p && j < q;) {
-      if (same(i, j)) {
-        matched(last[head + in0[i]], now[head + in1[j]]);
-        kept0[in0[i++]] = kept1[in1[j++]] = 1;
-      } else if (at(i + 1, j) >= at(i, j + 1)) {
-        ++i;
-      } else {
-        ++j;
-      }
+  std::vector<int32_t>& match = scratch.match;
+  match.assign(b, -1);
+  for (size_t j = 0; j < b; ++j) {
+    const FrameQuad& q = now[head + j];
+    size_t s = slotOf(q.shape);
+    for (int32_t prev = -1, i = chain[s]; i >= 0; prev = i, i = next[size_t(i)]) {
+      if (!equal(last[head + size_t(i)], q)) continue;
+      match[j] = i;
+      // Taken: out of the chain, so that equal quads pair up in order.
+      (prev < 0 ? chain[s] : next[size_t(prev)]) = next[size_t(i)];
+      break;
     }
   }
+
+  // Pairs kept only in the same order in both frames: a quad drawn before another in one frame
+  // and after it in the other is damage where they meet. The longest run of pairs increasing in
+  // both, found by patience (its usual case, pairs already in order, costs one comparison each).
+  std::vector<int32_t>& ends = scratch.ends;   // per length, the least last-frame index ending one
+  std::vector<int32_t>& endsAt = scratch.endsAt;  // and the now index of that pair
+  std::vector<int32_t>& before = scratch.before;  // per now index, the pair before it in its run
+  ends.clear();
+  endsAt.clear();
+  before.assign(b, -1);
+  for (size_t j = 0; j < b; ++j) {
+    int32_t i = match[j];
+    if (i < 0) continue;
+    size_t at = ends.empty() || i > ends.back() ? ends.size()
+                                                 : size_t(std::lower_bound(ends.begin(), ends.end(), i) - ends.begin());
+    before[j] = at ? endsAt[at - 1] : -1;
+    if (at == ends.size()) {
+      ends.push_back(i);
+      endsAt.push_back(int32_t(j));
+    } else {
+      ends[at] = i;
+      endsAt[at] = int32_t(j);
+    }
+  }
+  const size_t keptPairs = ends.size(), changed = a + b - 2 * keptPairs;
+  // Many quads, most of them changed: drawn whole, which costs less than finding each one's
+  // tiles and drawing them box by box.
+  if (n + m >= 2 * kManyQuads && changed * 2 > n + m) return false;
+
+  std::vector<uint8_t>& kept0 = scratch.kept0;
+  std::vector<uint8_t>& kept1 = scratch.kept1;
+  kept0.assign(a, 0);
+  kept1.assign(b, 0);
+  for (int32_t j = endsAt.empty() ? -1 : endsAt.back(); j >= 0; j = before[size_t(j)]) {
+    kept1[size_t(j)] = 1;
+    kept0[size_t(match[size_t(j)])] = 1;
+  }
+  for (size_t k = 0; k < head; ++k) matched(last[k], now[k]);
+  for (size_t k = 0; k < tail; ++k) matched(last[n - 1 - k], now[m - 1 - k]);
+  for (size_t j = 0; j < b; ++j)
+    if (kept1[j]) matched(last[head + size_t(match[j])], now[head + j]);
   for (size_t i = 0; i < a; ++i)
     if (!kept0[i]) grid.mark(last[head + i]);
   for (size_t j = 0; j < b; ++j)
     if (!kept1[j]) grid.mark(now[head + j]);
+  return true;
 }
 
 }  // namespace gd::render

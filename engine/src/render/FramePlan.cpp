@@ -86,10 +86,12 @@ void planFrame(const PlanInput& in, FramePlan& plan) {
   bool inBoxes = false;
   if (in.last) {
     grid.reset(in.width, in.height);
-    markChanges(*in.last, in.now, in.changed, grid);
-    // Redrawing most of the frame box by box costs more than drawing it whole.
-    inBoxes = grid.area() * 4 <= int64_t(in.width) * in.height * 3;
-    if (inBoxes) grid.occlude(in.now);
+    // Redrawing most of the frame box by box, or most of many quads, costs more than drawing
+    // it whole.
+    if (markChanges(*in.last, in.now, in.changed, grid, plan.scratch.diff)) {
+      inBoxes = grid.area() * 4 <= int64_t(in.width) * in.height * 3;
+      if (inBoxes) grid.occlude(in.now);
+    }
   }
   if (!inBoxes) {
     // Drawn whole, box by box all the same when opaque pictures hide enough of what lies under

@@ -15,7 +15,7 @@ namespace gd::render {
 
 struct FramePlan {
   // Every quad drawn over the clear, every pixel: too much of the frame changed to draw it
-  // box by box, and too little is hidden.
+  // box by box (or too many of its quads), and too little is hidden.
   bool whole = false;
   // Otherwise the boxes drawn again (none when nothing changed): each filled with the clear
   // and drawn from its first quad on, or from the quad that hides all below it there.
@@ -30,6 +30,7 @@ struct FramePlan {
   // What planning works with, kept only so that its buffers serve the next frame too.
   struct Scratch {
     DamageGrid grid;
+    DiffScratch diff;
     // A pixel cache as this frame leaves it, and whether a quad of this frame has counted it.
     struct Cache {
       uint64_t key = 0;
