@@ -68,37 +68,7 @@ jint JniAudio::callWithFile(jmethodID method, const std::string& file, bool loop
   return handle;
 }
 
-void JniAudio::playBackgroundMusic(const std::string& file, bool loop) {
-  playing_ = true;
-  paused_ = false;
-  callWithFile(playMusic_, file, loop, false);
-}
-
-void JniAudio::stopBackgroundMusic() {
-  playing_ = false;
-  paused_ = false;
-  call(stopMusic_);
-}
-
-// Pause and resume reach the host only when they change something, so its player is never
-// paused while stopped or resumed while playing.
-void JniAudio::pauseBackgroundMusic() {
-  if (!playing_ || paused_) return;
-  paused_ = true;
-  call(pauseMusic_);
-}
-
-void JniAudio::resumeBackgroundMusic() {
-  if (!playing_ || !paused_) return;
-  paused_ = false;
-  call(resumeMusic_);
-}
-
-void JniAudio::setBackgroundMusicVolume(float volume) {
-  // NaN fails both comparisons and ends up silent.
-  if (!(volume > 0)) volume = 0;
-  if (volume > 1) volume = 1;
-  volume_ = volume;
+void JniAudio::hostSetMusicVolume(float volume) {
   jvalue arg;
   arg.f = volume;
   call(setVolume_, arg);
@@ -110,25 +80,10 @@ gd::EffectId JniAudio::playEffect(const std::string& file, bool loop) {
   return static_cast<gd::EffectId>(callWithFile(play_, file, loop, true));
 }
 
-void JniAudio::stopEffect(gd::EffectId id) {
-  if (id == 0) return;  // nothing was played under it
+void JniAudio::hostStopEffect(gd::EffectId id) {
   jvalue arg;
   arg.i = static_cast<jint>(id);
   call(stop_, arg);
-}
-
-// As with the music, the host hears a pause only when the effects play and a resume only when
-// they are paused.
-void JniAudio::pauseAllEffects() {
-  if (effectsPaused_) return;
-  effectsPaused_ = true;
-  call(pauseEffects_);
-}
-
-void JniAudio::resumeAllEffects() {
-  if (!effectsPaused_) return;
-  effectsPaused_ = false;
-  call(resumeEffects_);
 }
 
 }  // namespace gumdrop::jvm

@@ -18,31 +18,29 @@
 
 #include <jni.h>
 
-#include "gd/audio/AudioEngine.h"
+#include "gd/audio/ForwardingAudio.h"
 
 namespace gumdrop::jvm {
 
-class JniAudio : public gd::AudioEngine {
+class JniAudio : public gd::ForwardingAudio {
  public:
   // Looks the methods up on cls, which must stay valid (a global reference); env belongs to
   // the calling thread, whose later calls are made through vm.
   JniAudio(JavaVM* vm, JNIEnv* env, jclass cls);
 
-  void playBackgroundMusic(const std::string& file, bool loop) override;
-  void stopBackgroundMusic() override;
-  void pauseBackgroundMusic() override;
-  void resumeBackgroundMusic() override;
-  void setBackgroundMusicVolume(float volume) override;
-  float backgroundMusicVolume() const override { return volume_; }
-  bool isBackgroundMusicPlaying() const override { return playing_ && !paused_; }
-
   void preloadEffect(const std::string& file) override;
   gd::EffectId playEffect(const std::string& file, bool loop = false) override;
-  void stopEffect(gd::EffectId id) override;
-  void pauseAllEffects() override;
-  void resumeAllEffects() override;
 
  private:
+  void hostPlayMusic(const std::string& file, bool loop) override { callWithFile(playMusic_, file, loop, false); }
+  void hostStopMusic() override { call(stopMusic_); }
+  void hostPauseMusic() override { call(pauseMusic_); }
+  void hostResumeMusic() override { call(resumeMusic_); }
+  void hostSetMusicVolume(float volume) override;
+  void hostStopEffect(gd::EffectId id) override;
+  void hostPauseEffects() override { call(pauseEffects_); }
+  void hostResumeEffects() override { call(resumeEffects_); }
+
   // The calling thread's environment when method is there to call, else nullptr.
   JNIEnv* env(jmethodID method) const;
   void call(jmethodID method, jvalue arg = {});
@@ -54,8 +52,6 @@ class JniAudio : public gd::AudioEngine {
   jclass cls_;
   jmethodID playMusic_, stopMusic_, pauseMusic_, resumeMusic_, setVolume_, preload_, play_, stop_,
       pauseEffects_, resumeEffects_;
-  bool playing_ = false, paused_ = false, effectsPaused_ = false;
-  float volume_ = 1;
 };
 
 }  // namespace gumdrop::jvm

@@ -5,33 +5,26 @@
 // and plays nothing.
 #pragma once
 
-#include "gd/audio/AudioEngine.h"
+#include "gd/audio/ForwardingAudio.h"
 
 namespace gumdrop::web {
 
-class WebAudio : public gd::AudioEngine {
+class WebAudio : public gd::ForwardingAudio {
  public:
-  void playBackgroundMusic(const std::string& file, bool loop) override;
-  void stopBackgroundMusic() override;
-  void pauseBackgroundMusic() override;
-  void resumeBackgroundMusic() override;
-  void setBackgroundMusicVolume(float volume) override;
-  float backgroundMusicVolume() const override { return volume_; }
-  bool isBackgroundMusicPlaying() const override { return playing_ && !paused_; }
-
   void preloadEffect(const std::string& file) override;
   gd::EffectId playEffect(const std::string& file, bool loop = false) override;
-  void stopEffect(gd::EffectId id) override;
-  void pauseAllEffects() override;
-  void resumeAllEffects() override;
 
-  // The page reports that music played once (not looping) has come to its end.
-  void musicEnded() { playing_ = false; }
+  using ForwardingAudio::musicEnded;
 
  private:
-  float volume_ = 1;
-  bool playing_ = false;
-  bool paused_ = false;
+  void hostPlayMusic(const std::string& file, bool loop) override;
+  void hostStopMusic() override;
+  void hostPauseMusic() override;
+  void hostResumeMusic() override;
+  void hostSetMusicVolume(float volume) override;
+  void hostStopEffect(gd::EffectId id) override;
+  void hostPauseEffects() override;
+  void hostResumeEffects() override;
 };
 
 }  // namespace gumdrop::web
