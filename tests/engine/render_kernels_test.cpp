@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <vector>
+
+#include "render/Raster.h"
 #include "render_support.h"
 
 namespace gd {
@@ -506,3 +510,79 @@ TEST(RenderKernels, TransparentAndOpaqueRunsGiveTheBytesOfTheGeneralPath) {
 
 }  // namespace
 }  // namespace gd
+
+namespace gd::raster {
+namespace {
+
+// The turned-picture kernels of every level against the scalar ones, straight on spans: rows
+// stepping across the region and out of it on every side, coordinates that wrap past the 32-bit
+// range, and every count of pixels after whole vectors. The texels are exactly as large as the
+// regions reach, so a load past them shows under the sanitizers.
+TEST(RenderKernels, TurnedSpansGiveTheBytesOfTheScalarKernel) {
+  constexpr int kWidth = 29, kHeight = 17;
+  std::vector<uint32_t> texels(size_t(kWidth) * kHeight);
+  uint32_t seed = 11;
+  for (size_t i = 0; i < texels.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    int x = int(i % kWidth), y = int(i / kWidth);
+    // Transparent margins, so that whole groups of pixels fetch nothing, then mixed alphas.
+    uint32_t a = x < 5 || y < 4 ? 0u : (seed >> 9) % 3 ? 255u : (seed >> 12) & 255u;
+    uint32_t p = a << 24;
+    for (int shift = 0; shift < 24; shift += 8) p |= ((seed >> (shift / 2)) & 255u) * a / 255u << shift;
+    texels[i] = p;
+  }
+  auto region = [&](int left, int top, int right, int bottom) {
+    Sampler s;
+    s.texels = texels.data();
+    s.stride = kWidth;
+    s.left = left, s.top = top, s.right = right, s.bottom = bottom;
+    s.minU = left << kFixedShift, s.maxU = right << kFixedShift;
+    s.minV = top << kFixedShift, s.maxV = bottom << kFixedShift;
+    return s;
+  };
+  const Sampler samplers[] = {region(0, 0, kWidth - 1, kHeight - 1), region(3, 2, 20, 11), region(7, 5, 8, 6)};
+  struct Walk {
+    const char* name;
+    int32_t u, v, du, dv;
+  };
+  const Walk walks[] = {
+      {"turned", 6 << 16 | 0x3a41, 9 << 16 | 0x9013, 0xd51c, 0x69a2},
+      {"turned the other way, minified", 27 << 16 | 0x1234, 1 << 16 | 0x8000, -0x2b8f3, 0x1c0e1},
+      {"from outside the region across it", -(9 << 16), 20 << 16, 0x1f3a7, -0x11c40},
+      {"still", 12 << 16 | 0x7fff, 8 << 16 | 0x4000, 0, 0},
+      {"wrapping past the largest coordinate", INT32_MAX - 0x2ffff, INT32_MIN + 0x1000, 0x10111, -0x8123},
+  };
+  const uint32_t colors[] = {0xffffffffu, 0xc0806040u};
+  const char* const names[] = {"sse2", "avx2", "avx512", "neon"};
+  const Kernels* const levels[] = {sse2Kernels(), avx2Kernels(), avx512Kernels(), neonKernels()};
+  const Kernels& scalar = scalarKernels();
+  for (int level = 0; level < 4; ++level)
+    for (const Sampler& s : samplers) {
+      const Kernels* k = levels[level];
+      if (!k) continue;
+      for (const Walk& w : walks)
+        for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 40}) {
+          SCOPED_TRACE(::testing::Message() << names[level] << " region " << s.left << ","
+                                            << s.top << " " << w.name << " n " << n);
+          int room = (n + 7) & ~7;
+          std::vector<uint32_t> expected(static_cast<size_t>(room)), got(static_cast<size_t>(room));
+          scalar.bilinear(s, w.u, w.v, w.du, w.dv, n, expected.data());
+          k->bilinear(s, w.u, w.v, w.du, w.dv, n, got.data());
+          EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + n, got.begin())) << "bilinear";
+          for (BlendMode mode : {BlendMode::Over, BlendMode::Add})
+            for (uint32_t color : colors) {
+              // A target of opaque, translucent and empty pixels, with guards past n.
+              std::vector<uint32_t> target(size_t(n) + 4);
+              for (size_t i = 0; i < target.size(); ++i)
+                target[i] = i % 3 == 0 ? 0xff204080u : i % 3 == 1 ? 0x80402010u : 0u;
+              std::vector<uint32_t> want = target;
+              scalar.bilinearBlend(s, w.u, w.v, w.du, w.dv, n, color, mode, want.data());
+              k->bilinearBlend(s, w.u, w.v, w.du, w.dv, n, color, mode, target.data());
+              EXPECT_EQ(target, want) << "blend " << int(mode) << " color " << std::hex << color;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace gd::raster

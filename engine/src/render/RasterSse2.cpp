@@ -41,15 +41,37 @@ GD_SSE2 inline void storeu(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpre
 // One pixel from its four texels [top left, top right, bottom left, bottom right]: vertical
 // sums first, then the horizontal pair, which gives the scalar kernel's exact integer sum. The
 // vertical sum is top * 128 + (bottom - top) * fy, one multiply in wrapping 16-bit lanes: it lies
-// within 0..32640 and the product within -32640..32640, so the lanes hold it exactly.
-GD_SSE2 inline __m128i filterQuad(__m128i q, int fx, int fy) {
+// within 0..32640 and the product within -32640..32640, so the lanes hold it exactly. wx holds
+// (128 - fx, fx) and wy (fy, fy) as 16-bit pairs in every 32-bit lane.
+GD_SSE2 inline __m128i filterQuad(__m128i q, __m128i wx, __m128i wy) {
   const __m128i zero = _mm_setzero_si128();
   __m128i top = _mm_unpacklo_epi8(q, zero), bottom = _mm_unpackhi_epi8(q, zero);
-  __m128i v = _mm_add_epi16(_mm_slli_epi16(top, 7),
-                            _mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi32(fy * 0x10001)));
+  __m128i v = _mm_add_epi16(_mm_slli_epi16(top, 7), _mm_mullo_epi16(_mm_sub_epi16(bottom, top), wy));
   __m128i pairs = _mm_unpacklo_epi16(v, _mm_unpackhi_epi64(v, v));
-  __m128i r = _mm_madd_epi16(pairs, _mm_set1_epi32((128 - fx) | (fx << 16)));
+  __m128i r = _mm_madd_epi16(pairs, wx);
   return _mm_srli_epi32(_mm_add_epi32(r, _mm_set1_epi32(8192)), 14);
+}
+
+// Signed 32-bit minimum and maximum, which SSE2 lacks.
+GD_SSE2 inline __m128i min32(__m128i a, __m128i b) {
+  __m128i aAbove = _mm_cmpgt_epi32(a, b);
+  return _mm_or_si128(_mm_and_si128(aAbove, b), _mm_andnot_si128(aAbove, a));
+}
+GD_SSE2 inline __m128i max32(__m128i a, __m128i b) {
+  __m128i aAbove = _mm_cmpgt_epi32(a, b);
+  return _mm_or_si128(_mm_and_si128(aAbove, a), _mm_andnot_si128(aAbove, b));
+}
+
+// The low 32 bits of a * b in each lane, from the two 64-bit products SSE2 forms.
+GD_SSE2 inline __m128i mullo32(__m128i a, __m128i b) {
+  __m128i even = _mm_mul_epu32(a, b), odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
+}
+
+// The texel pairs of one pixel's two rows, at `offset` texels into both.
+GD_SSE2 inline __m128i texelQuadAt(const uint32_t* t0, const uint32_t* t1, uint32_t offset) {
+  return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t0 + offset)),
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t1 + offset)));
 }
 
 GD_SSE2 inline __m128i modulateVector(__m128i p, __m128i c) {
@@ -84,37 +106,59 @@ GD_SSE2 void bilinearQuadsSse2(const Sampler& s, int32_t u, int32_t v, int32_t d
                                uint32_t color, uint32_t* out) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), zero);
-  uint32_t cu = uint32_t(u), cv = uint32_t(v);
+  // Wrapping 32-bit steps, exactly as the scalar kernel steps.
+  const uint32_t uu = uint32_t(u), vv = uint32_t(v), udu = uint32_t(du), udv = uint32_t(dv);
+  __m128i vu = _mm_setr_epi32(int32_t(uu), int32_t(uu + udu), int32_t(uu + 2 * udu), int32_t(uu + 3 * udu));
+  __m128i vv4 = _mm_setr_epi32(int32_t(vv), int32_t(vv + udv), int32_t(vv + 2 * udv), int32_t(vv + 3 * udv));
+  const __m128i stepU = _mm_set1_epi32(int32_t(udu * 4u)), stepV = _mm_set1_epi32(int32_t(udv * 4u));
+  const __m128i minU = _mm_set1_epi32(s.minU), maxU = _mm_set1_epi32(s.maxU);
+  const __m128i minV = _mm_set1_epi32(s.minV), maxV = _mm_set1_epi32(s.maxV);
+  const __m128i lastPairX = _mm_set1_epi32(s.right - 1), lastPairY = _mm_set1_epi32(s.bottom - 1);
+  const __m128i stride = _mm_set1_epi32(s.stride), weightBase = _mm_set1_epi32(128);
+  // Locals, as the stores to the target row might otherwise alias the sampler.
+  const uint32_t* const t0 = s.texels;
+  const uint32_t* const t1 = s.texels + s.stride;
   for (int i = 0; i < n; i += 4) {
-    int m = std::min(4, n - i);
-    // The texels of the group's pixels first, so that one test finds a transparent group; the
-    // lanes past n filter their zero texels to zero.
-    __m128i q[4] = {zero, zero, zero, zero};
-    int fx[4] = {0, 0, 0, 0}, fy[4] = {0, 0, 0, 0};
-    // Wrapping 32-bit steps, exactly as the scalar kernel steps.
-    for (int j = 0; j < m; ++j, cu += uint32_t(du), cv += uint32_t(dv)) {
-      int32_t su = std::clamp(int32_t(cu), s.minU, s.maxU), sv = std::clamp(int32_t(cv), s.minV, s.maxV);
-      int ix = std::min(su >> kFixedShift, s.right - 1), iy = std::min(sv >> kFixedShift, s.bottom - 1);
-      fx[j] = (su - (ix << kFixedShift)) >> 9;
-      fy[j] = (sv - (iy << kFixedShift)) >> 9;
-      const uint32_t* p = s.texels + std::ptrdiff_t(iy) * s.stride + ix;
-      q[j] = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)));
-    }
-    if (allZero(_mm_or_si128(_mm_or_si128(q[0], q[1]), _mm_or_si128(q[2], q[3])))) {
+    __m128i su = min32(max32(vu, minU), maxU), sv = min32(max32(vv4, minV), maxV);
+    vu = _mm_add_epi32(vu, stepU);
+    vv4 = _mm_add_epi32(vv4, stepV);
+    __m128i ix = min32(_mm_srai_epi32(su, kFixedShift), lastPairX);
+    __m128i iy = min32(_mm_srai_epi32(sv, kFixedShift), lastPairY);
+    __m128i fx = _mm_srai_epi32(_mm_sub_epi32(su, _mm_slli_epi32(ix, kFixedShift)), 9);
+    __m128i fy = _mm_srai_epi32(_mm_sub_epi32(sv, _mm_slli_epi32(iy, kFixedShift)), 9);
+    // Every lane's texels are loaded, those past n too: their coordinates are clamped like the
+    // others, and what they filter to lands in scratch entries or is not blended. The texels
+    // first, so that one test finds a transparent group.
+    __m128i off = _mm_add_epi32(mullo32(iy, stride), ix);
+#if defined(__i386__)
+    uint32_t o0 = uint32_t(_mm_cvtsi128_si32(off)), o1 = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(off, 0x55)));
+    uint32_t o2 = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(off, 0xAA)));
+    uint32_t o3 = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(off, 0xFF)));
+#else
+    // Extracted in two halves; a trip through memory stalls on store forwarding.
+    uint64_t o01 = uint64_t(_mm_cvtsi128_si64(off)), o23 = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(off, off)));
+    uint32_t o0 = uint32_t(o01), o1 = uint32_t(o01 >> 32), o2 = uint32_t(o23), o3 = uint32_t(o23 >> 32);
+#endif
+    __m128i q0 = texelQuadAt(t0, t1, o0), q1 = texelQuadAt(t0, t1, o1);
+    __m128i q2 = texelQuadAt(t0, t1, o2), q3 = texelQuadAt(t0, t1, o3);
+    if (allZero(_mm_or_si128(_mm_or_si128(q0, q1), _mm_or_si128(q2, q3)))) {
       // Transparent texels filter to nothing, which leaves the target as it is.
       if constexpr (Out == QuadsOut::Scratch) storeu(out + i, zero);
       continue;
     }
-    __m128i r[4] = {filterQuad(q[0], fx[0], fy[0]), filterQuad(q[1], fx[1], fy[1]),
-                    filterQuad(q[2], fx[2], fy[2]), filterQuad(q[3], fx[3], fy[3])};
-    __m128i px = _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3]));
+    __m128i wx = _mm_or_si128(_mm_sub_epi32(weightBase, fx), _mm_slli_epi32(fx, 16));
+    __m128i wy = _mm_or_si128(fy, _mm_slli_epi32(fy, 16));
+    __m128i r0 = filterQuad(q0, _mm_shuffle_epi32(wx, 0x00), _mm_shuffle_epi32(wy, 0x00));
+    __m128i r1 = filterQuad(q1, _mm_shuffle_epi32(wx, 0x55), _mm_shuffle_epi32(wy, 0x55));
+    __m128i r2 = filterQuad(q2, _mm_shuffle_epi32(wx, 0xAA), _mm_shuffle_epi32(wy, 0xAA));
+    __m128i r3 = filterQuad(q3, _mm_shuffle_epi32(wx, 0xFF), _mm_shuffle_epi32(wy, 0xFF));
+    __m128i px = _mm_packus_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3));
     if constexpr (Out == QuadsOut::Scratch) {
       storeu(out + i, px);
       continue;
     }
     if constexpr (Modulate) px = modulateVector(px, c);
-    if (m == 4) {
+    if (i + 4 <= n) {
       if constexpr (Out == QuadsOut::Over) {
         overVector(px, out + i);
       } else {
@@ -123,7 +167,7 @@ GD_SSE2 void bilinearQuadsSse2(const Sampler& s, int32_t u, int32_t v, int32_t d
     } else {
       alignas(16) uint32_t rest[4];
       storeu(rest, px);
-      (Out == QuadsOut::Over ? overScalar : addScalar)(rest, out + i, m);
+      (Out == QuadsOut::Over ? overScalar : addScalar)(rest, out + i, n - i);
     }
   }
 }
