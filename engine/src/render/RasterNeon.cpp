@@ -35,11 +35,14 @@ inline uint8x8_t pairWeights(uint32_t weight) {
 }
 
 // One pixel from the texel pairs of its two rows, each (left, right): the vertical sums first,
-// then the horizontal pair; the bilinear sum is the same exact integer in either order.
-inline uint16x4_t filterQuad(uint8x8_t top, uint8x8_t bottom, int fx, int fy) {
-  uint16x8_t v = vmlal_u8(vmull_u8(top, vdup_n_u8(uint8_t(128 - fy))), bottom, vdup_n_u8(uint8_t(fy)));
-  uint32x4_t r =
-      vmlal_n_u16(vmull_n_u16(vget_low_u16(v), uint16_t(128 - fx)), vget_high_u16(v), uint16_t(fx));
+// then the horizontal pair; the bilinear sum is the same exact integer in either order. Lane J
+// of fyBytes holds pixel J's fy and lane J + 4 its 128 - fy; lane J of fx and of fxLeft hold its
+// fx and 128 - fx.
+template <int J>
+inline uint16x4_t filterQuad(uint8x8_t top, uint8x8_t bottom, uint8x8_t fyBytes, uint16x4_t fx,
+                             uint16x4_t fxLeft) {
+  uint16x8_t v = vmlal_u8(vmull_u8(top, vdup_lane_u8(fyBytes, J + 4)), bottom, vdup_lane_u8(fyBytes, J));
+  uint32x4_t r = vmlal_lane_u16(vmull_lane_u16(vget_low_u16(v), fxLeft, J), vget_high_u16(v), fx, J);
   return vrshrn_n_u32(r, 14);
 }
 
@@ -67,40 +70,59 @@ template <QuadsOut Out, bool Modulate>
 void bilinearQuadsNeon(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t color,
                        uint32_t* out) {
   const uint8x16_t c = vreinterpretq_u8_u32(vdupq_n_u32(color));
-  uint32_t cu = uint32_t(u), cv = uint32_t(v);
+  // Wrapping 32-bit steps, exactly as the scalar kernel steps.
+  const uint32_t lanes[4] = {0, 1, 2, 3};
+  const uint32x4_t lane = vld1q_u32(lanes);
+  int32x4_t vu = vreinterpretq_s32_u32(vmlaq_n_u32(vdupq_n_u32(uint32_t(u)), lane, uint32_t(du)));
+  int32x4_t vv = vreinterpretq_s32_u32(vmlaq_n_u32(vdupq_n_u32(uint32_t(v)), lane, uint32_t(dv)));
+  const uint32x4_t stepU = vdupq_n_u32(uint32_t(du) * 4u), stepV = vdupq_n_u32(uint32_t(dv) * 4u);
+  const int32x4_t minU = vdupq_n_s32(s.minU), maxU = vdupq_n_s32(s.maxU);
+  const int32x4_t minV = vdupq_n_s32(s.minV), maxV = vdupq_n_s32(s.maxV);
+  const int32x4_t lastPairX = vdupq_n_s32(s.right - 1), lastPairY = vdupq_n_s32(s.bottom - 1);
+  const int32x4_t weightBase = vdupq_n_s32(128);
+  // Locals, as the stores to the target row might otherwise alias the sampler.
+  const uint32_t* const t0 = s.texels;
+  const uint32_t* const t1 = s.texels + s.stride;
+  const int32_t stride = s.stride;
   for (int i = 0; i < n; i += 4) {
-    int m = std::min(4, n - i);
-    // The texels of the group's pixels first, so that one test finds a transparent group; the
-    // lanes past n filter their zero texels to zero.
-    uint8x8_t top[4], bottom[4];
-    int fx[4] = {0, 0, 0, 0}, fy[4] = {0, 0, 0, 0};
-    for (int j = m; j < 4; ++j) top[j] = bottom[j] = vdup_n_u8(0);
-    // Wrapping 32-bit steps, exactly as the scalar kernel steps.
-    for (int j = 0; j < m; ++j, cu += uint32_t(du), cv += uint32_t(dv)) {
-      int32_t su = std::clamp(int32_t(cu), s.minU, s.maxU), sv = std::clamp(int32_t(cv), s.minV, s.maxV);
-      int ix = std::min(su >> kFixedShift, s.right - 1), iy = std::min(sv >> kFixedShift, s.bottom - 1);
-      fx[j] = (su - (ix << kFixedShift)) >> 9;
-      fy[j] = (sv - (iy << kFixedShift)) >> 9;
-      const uint32_t* p = s.texels + std::ptrdiff_t(iy) * s.stride + ix;
-      top[j] = vreinterpret_u8_u32(vld1_u32(p));
-      bottom[j] = vreinterpret_u8_u32(vld1_u32(p + s.stride));
-    }
-    uint8x8_t any = vorr_u8(vorr_u8(vorr_u8(top[0], top[1]), vorr_u8(top[2], top[3])),
-                            vorr_u8(vorr_u8(bottom[0], bottom[1]), vorr_u8(bottom[2], bottom[3])));
-    if (vget_lane_u64(vreinterpret_u64_u8(any), 0) == 0) {
+    int32x4_t su = vminq_s32(vmaxq_s32(vu, minU), maxU), sv = vminq_s32(vmaxq_s32(vv, minV), maxV);
+    vu = vreinterpretq_s32_u32(vaddq_u32(vreinterpretq_u32_s32(vu), stepU));
+    vv = vreinterpretq_s32_u32(vaddq_u32(vreinterpretq_u32_s32(vv), stepV));
+    int32x4_t ix = vminq_s32(vshrq_n_s32(su, kFixedShift), lastPairX);
+    int32x4_t iy = vminq_s32(vshrq_n_s32(sv, kFixedShift), lastPairY);
+    int32x4_t fx = vshrq_n_s32(vsubq_s32(su, vshlq_n_s32(ix, kFixedShift)), 9);
+    int32x4_t fy = vshrq_n_s32(vsubq_s32(sv, vshlq_n_s32(iy, kFixedShift)), 9);
+    // Every lane's texels are loaded, those past n too: their coordinates are clamped like the
+    // others, and what they filter to lands in scratch entries or is not blended. The texels
+    // first, so that one test finds a transparent group.
+    uint32x4_t off = vreinterpretq_u32_s32(vmlaq_n_s32(ix, iy, stride));
+    uint32_t o0 = vgetq_lane_u32(off, 0), o1 = vgetq_lane_u32(off, 1);
+    uint32_t o2 = vgetq_lane_u32(off, 2), o3 = vgetq_lane_u32(off, 3);
+    uint8x16_t q0 = vreinterpretq_u8_u32(vcombine_u32(vld1_u32(t0 + o0), vld1_u32(t0 + o1)));
+    uint8x16_t q1 = vreinterpretq_u8_u32(vcombine_u32(vld1_u32(t0 + o2), vld1_u32(t0 + o3)));
+    uint8x16_t q2 = vreinterpretq_u8_u32(vcombine_u32(vld1_u32(t1 + o0), vld1_u32(t1 + o1)));
+    uint8x16_t q3 = vreinterpretq_u8_u32(vcombine_u32(vld1_u32(t1 + o2), vld1_u32(t1 + o3)));
+    if (vmaxvq_u32(vreinterpretq_u32_u8(vorrq_u8(vorrq_u8(q0, q1), vorrq_u8(q2, q3)))) == 0) {
       // Transparent texels filter to nothing, which leaves the target as it is.
       if constexpr (Out == QuadsOut::Scratch) store(out + i, vdupq_n_u8(0));
       continue;
     }
-    uint16x4_t px[4];
-    for (int j = 0; j < 4; ++j) px[j] = filterQuad(top[j], bottom[j], fx[j], fy[j]);
-    uint8x16_t r = vcombine_u8(vmovn_u16(vcombine_u16(px[0], px[1])), vmovn_u16(vcombine_u16(px[2], px[3])));
+    // The weights are at most 128, so narrowing keeps them.
+    uint16x4_t fx16 = vmovn_u32(vreinterpretq_u32_s32(fx));
+    uint16x4_t fxLeft16 = vmovn_u32(vreinterpretq_u32_s32(vsubq_s32(weightBase, fx)));
+    uint8x8_t fyBytes = vmovn_u16(vcombine_u16(vmovn_u32(vreinterpretq_u32_s32(fy)),
+                                               vmovn_u32(vreinterpretq_u32_s32(vsubq_s32(weightBase, fy)))));
+    uint16x4_t p0 = filterQuad<0>(vget_low_u8(q0), vget_low_u8(q2), fyBytes, fx16, fxLeft16);
+    uint16x4_t p1 = filterQuad<1>(vget_high_u8(q0), vget_high_u8(q2), fyBytes, fx16, fxLeft16);
+    uint16x4_t p2 = filterQuad<2>(vget_low_u8(q1), vget_low_u8(q3), fyBytes, fx16, fxLeft16);
+    uint16x4_t p3 = filterQuad<3>(vget_high_u8(q1), vget_high_u8(q3), fyBytes, fx16, fxLeft16);
+    uint8x16_t r = vcombine_u8(vmovn_u16(vcombine_u16(p0, p1)), vmovn_u16(vcombine_u16(p2, p3)));
     if constexpr (Out == QuadsOut::Scratch) {
       store(out + i, r);
       continue;
     }
     if constexpr (Modulate) r = mul255(r, c);
-    if (m == 4) {
+    if (i + 4 <= n) {
       if constexpr (Out == QuadsOut::Over) {
         overVector(r, out + i);
       } else {
@@ -109,7 +131,7 @@ void bilinearQuadsNeon(const Sampler& s, int32_t u, int32_t v, int32_t du, int32
     } else {
       uint32_t rest[4];
       store(rest, r);
-      (Out == QuadsOut::Over ? overScalar : addScalar)(rest, out + i, m);
+      (Out == QuadsOut::Over ? overScalar : addScalar)(rest, out + i, n - i);
     }
   }
 }
