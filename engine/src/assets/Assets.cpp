@@ -42,10 +42,38 @@ Assets::~Assets() = default;
 
 void Assets::setRoot(std::filesystem::path root) { root_ = std::move(root); }
 
+bool Assets::hasLanguage(const std::string& code) const {
+  if (code.empty() || code.find_first_not_of("abcdefghijklmnopqrstuvwxyz_-") != std::string::npos) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(root_ / code / "strings.txt", ec);
+}
+
+bool Assets::setLanguage(const std::string& code) {
+  language_.clear();
+  languageFiles_.clear();
+  strings_.clear();
+  if (!hasLanguage(code)) {
+    log("assets: the package has no language \"%s\"", code.c_str());
+    return false;
+  }
+  // One listing now, so that a lookup never asks the file system twice.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(root_ / code, ec))
+    if (entry.is_regular_file(ec)) languageFiles_.insert(entry.path().filename().string());
+  language_ = code;
+  std::vector<unsigned char> bytes;
+  std::string error;
+  if (readFile("strings.txt", &bytes) &&
+      !strings_.parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error))
+    log("assets: malformed %s/strings.txt: %s", code.c_str(), error.c_str());
+  return true;
+}
+
 std::optional<std::filesystem::path> Assets::find(const std::string& name) const {
   std::filesystem::path rel(name);
   if (!safeName(rel)) return std::nullopt;
   std::filesystem::path full = root_ / rel;
+  if (!languageFiles_.empty() && languageFiles_.count(name)) full = root_ / language_ / rel;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(full, ec)) return std::nullopt;
   return full;
@@ -174,7 +202,17 @@ bool Assets::addSpriteFrames(const std::string& plistFile) {
 }
 
 Ref<SpriteFrame> Assets::spriteFrame(const std::string& frameName) {
-  if (auto it = frames_.find(frameName); it != frames_.end()) return it->second;
+  auto it = frames_.find(frameName);
+  if (!languageFiles_.empty() && languageFiles_.count(frameName) &&
+      (it == frames_.end() || it->second->texture->name() != cacheKey(frameName))) {
+    // The language's own picture stands in for the atlas frame, at the frame's full size.
+    if (Ref<Texture> tex = texture(frameName)) {
+      Ref<SpriteFrame> frame = SpriteFrame::wholeTexture(tex, frameName);
+      frames_[frameName] = frame;
+      return frame;
+    }
+  }
+  if (it != frames_.end()) return it->second;
   bool& reported = reportedMissing_[frameName];
   if (!reported) {
     log("missing sprite frame %s", frameName.c_str());

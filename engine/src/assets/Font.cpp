@@ -107,6 +107,15 @@ Ref<Font> Font::fromData(std::vector<unsigned char> data, std::string name) {
 
 Font::~Font() { delete impl_; }
 
+bool Font::covers(const std::string& utf8) const {
+  for (const auto& line : decodeLines(utf8))
+    for (uint32_t cp : line) {
+      int index = stbtt_FindGlyphIndex(&impl_->info, int(cp));
+      if (index <= 0 || size_t(index) >= impl_->badGlyphs.size() || impl_->badGlyphs[size_t(index)]) return false;
+    }
+  return true;
+}
+
 Size Font::measure(const std::string& utf8, float pointSize) const {
   if (!(pointSize > 0)) return {};
   const stbtt_fontinfo& info = impl_->info;

@@ -4,6 +4,7 @@
 #include <gd/runtime/Context.h>
 #include <gd/runtime/Director.h>
 #include <gd/runtime/Touch.h>
+#include <gd/text/Strings.h>
 
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
@@ -67,7 +68,7 @@ bool LayerStick::init() {
   next->setName("nextItem");
   nextItem = next;
 
-  addCaption("Choose your stick. Scroll for more!", Banner::MoveDownTwice);
+  addCaption(GD_TEXT("Choose your stick. Scroll for more!"), Banner::MoveDownTwice);
 
   gd::Ref<gd::Sprite> hint = gd::Sprite::createWithSpriteFrameName("g-scroll.png");
   hint->setName("scrollHint");

@@ -4,6 +4,7 @@
 #include <gd/runtime/Context.h>
 #include <gd/runtime/Director.h>
 #include <gd/scene/Sprite.h>
+#include <gd/text/Strings.h>
 
 #include "scenes/finish/LayerPopout.h"
 
@@ -54,7 +55,7 @@ void LayerTimer::onEnter() {
 
   scheduleOnce(&LayerTimer::switchScene, kWait);
   gd::audio().playEffect("timer.mp3");
-  addCaption("Please wait till your Gummy is ready!", Banner::MoveDownTwice);
+  addCaption(GD_TEXT("Please wait till your Gummy is ready!"), Banner::MoveDownTwice);
 }
 
 void LayerTimer::cleanup() {

@@ -2,6 +2,7 @@
 
 #include <gd/runtime/Context.h>
 #include <gd/runtime/Director.h>
+#include <gd/text/Strings.h>
 
 #include "common/SettingsKeys.h"
 #include "scenes/prepare/LayerSlice.h"
@@ -17,7 +18,7 @@ const ChooserTable kFlavors = {
               .zOrderByPlace = true,
               .pulse = chooser::Pulse{}},
     .gridLoweredByBanner = true,
-    .caption = "Choose your flavor!",
+    .caption = GD_TEXT("Choose your flavor!"),
     .burst = ChooserTable::Burst::OnChoice,
     .settingsKey = keys::flavor,
     .logPrefix = "Chosen flavor : ",

@@ -3,6 +3,7 @@
 #include <gd/base/Log.h>
 #include <gd/runtime/Context.h>
 #include <gd/runtime/Director.h>
+#include <gd/text/Strings.h>
 
 #include "common/SettingsKeys.h"
 #include "common/TraceLines.h"
@@ -18,7 +19,7 @@ const ChooserTable kMolds = {
               .frameSuffix = "-s.png",
               .grid = {.first = {165, 770}, .columnStep = 310, .rowStep = 310},
               .pulse = chooser::Pulse{}},
-    .caption = "Choose your mold!",
+    .caption = GD_TEXT("Choose your mold!"),
     .burst = ChooserTable::Burst::OnTouch,
     .settingsKey = keys::shape,
     .logPrefix = "Chosen shape : ",

@@ -5,6 +5,7 @@
 #include <gd/runtime/Director.h>
 #include <gd/runtime/Touch.h>
 #include <gd/scene/ParticleSystem.h>
+#include <gd/text/Strings.h>
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ gd::Ref<gd::Scene> LayerSlice::scene() { return sceneWith<LayerSlice>(); }
 
 bool LayerSlice::init() {
   if (!initWithBackground()) return false;
-  addCaption("Slice the fruit!", Banner::MoveDownTwice);
+  addCaption(GD_TEXT("Slice the fruit!"), Banner::MoveDownTwice);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gd/runtime/Context.h>
 #include <gd/runtime/Director.h>
+#include <gd/text/Strings.h>
 
 #include "scenes/prepare/LayerWater.h"
 
@@ -14,7 +15,7 @@ const PourTable kGelatin = {
     .gelatinStart = {230, 510},
     .gelatinShown = false,
     .gelatinMove = 60,
-    .caption = "Add the gelatin to the pot!",
+    .caption = GD_TEXT("Add the gelatin to the pot!"),
     .pourSound = "sugar.mp3",
     .nextDelay = 3.0f,
 };

@@ -2,6 +2,7 @@
 
 #include <gd/runtime/Context.h>
 #include <gd/runtime/Director.h>
+#include <gd/text/Strings.h>
 
 #include "scenes/prepare/LayerStir.h"
 
@@ -16,7 +17,7 @@ const PourTable kWater = {
     .gelatinShown = true,
     .gelatinMove = -60,
     .sugarWater = true,
-    .caption = "Add water to the gelatin!",
+    .caption = GD_TEXT("Add water to the gelatin!"),
     .pourSound = "water.mp3",
     .nextDelay = 2.0f,
 };

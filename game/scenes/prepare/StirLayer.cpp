@@ -5,6 +5,7 @@
 #include <gd/runtime/Director.h>
 #include <gd/runtime/Touch.h>
 #include <gd/scene/ParticleSystem.h>
+#include <gd/text/Strings.h>
 
 #include "common/FlavorColors.h"
 #include "common/SettingsKeys.h"
@@ -53,7 +54,7 @@ void StirLayer::onEnter() {
   spoon = add("spoon.png", "spoon", kLiquidCentre + gd::Vec2{-60, -280}, 255);
   spoon->setAnchorPoint({0, 0});
 
-  addCaption("Stir the mixture!", Banner::Subtract);
+  addCaption(GD_TEXT("Stir the mixture!"), Banner::Subtract);
 }
 
 bool StirLayer::touchBegan(gd::Touch* touch) {

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,17 @@ class Canvas {
   int width() const { return width_; }
   int height() const { return height_; }
   const FontFace& font() const { return font_; }
+
+  // Words drawn on a picture, in the canvas's language (xgettext --keyword=tr): the English
+  // text is the key. Painting a picture that asks for words marks it as one baked per language.
+  void setWords(const std::map<std::string, std::string>* words) { words_ = words; }
+  std::string tr(const char* english) {
+    usedWords_ = true;
+    if (words_)
+      if (auto it = words_->find(english); it != words_->end()) return it->second;
+    return english;
+  }
+  bool usedWords() const { return usedWords_; }
 
   // Paths (each starts a new path).
   void roundRect(double x, double y, double w, double h, double r);
@@ -87,6 +99,8 @@ class Canvas {
   cairo_surface_t* surface_;
   cairo_t* cr_;
   const FontFace& font_;
+  const std::map<std::string, std::string>* words_ = nullptr;
+  bool usedWords_ = false;
 };
 
 }  // namespace bake

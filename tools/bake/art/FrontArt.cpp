@@ -173,7 +173,8 @@ void gameLogo(Canvas& c) {
   double w = c.width();
   c.roundRect(w / 2 - 170, 228, 340, 70, 35);
   c.cartoon(berry, 6);
-  c.text("candy maker", w / 2, 262, 40, kWhite, 0);
+  // TRANSLATORS: the ribbon under the game's name on the title; a few short words.
+  fitText(c, c.tr("candy maker"), w / 2, 262, 40, 300, kWhite, 0);
   sparkle(c, 40, 60, 26, kWhite);
   sparkle(c, w - 40, 230, 22, kWhite);
 }
@@ -372,7 +373,8 @@ void addFrontArt(Catalog& k) {
     c.fill(Color{1, 1, 1, 0.25});
     cairo_new_path(c.cr());
     iconPlay(c, 72, 70, 60);
-    c.text("Start", 200, 66, 72, kWhite, 10);
+    // TRANSLATORS: the words on buttons are read by a small child: one or two short words.
+    fitText(c, c.tr("Start"), 200, 66, 72, 190, kWhite, 10);
   });
   k.frame(kAtlasFront, "bt_Music.png", 150, 150, [](Canvas& c) {
     roundButton(c, sky);
@@ -393,11 +395,11 @@ void addFrontArt(Catalog& k) {
     cairo_stroke(cr);
   });
   k.frame(kAtlasFront, "bt_instantjuice.png", 540, 280,
-          [](Canvas& c) { pathButton(c, berry, "Instant", true); });
+          [](Canvas& c) { pathButton(c, berry, c.tr("Instant"), true); });
   k.frame(kAtlasFront, "bt_fromscratch.png", 540, 280,
-          [](Canvas& c) { pathButton(c, grape, "From scratch", false); });
-  k.frame(kAtlasFront, "bt_Next.png", 160, 110, [](Canvas& c) { textButton(c, mint, "Next", 0); });
-  k.frame(kAtlasFront, "bt_Done.png", 160, 110, [](Canvas& c) { textButton(c, mint, "Done", 1); });
+          [](Canvas& c) { pathButton(c, grape, c.tr("From scratch"), false); });
+  k.frame(kAtlasFront, "bt_Next.png", 160, 110, [](Canvas& c) { textButton(c, mint, c.tr("Next"), 0); });
+  k.frame(kAtlasFront, "bt_Done.png", 160, 110, [](Canvas& c) { textButton(c, mint, c.tr("Done"), 1); });
   k.frame(kAtlasFront, "bt_Replay.png", 120, 120, [](Canvas& c) {
     roundButton(c, tangerine);
     iconReplay(c, 60, 62, 76);

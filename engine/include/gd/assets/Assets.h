@@ -18,6 +18,7 @@
 #include "gd/assets/ParticleConfig.h"
 #include "gd/assets/SpriteFrame.h"
 #include "gd/assets/Texture.h"
+#include "gd/text/Strings.h"
 
 namespace gd {
 
@@ -32,6 +33,17 @@ class Assets {
   // Full path of a package file, or nothing when it does not exist (no log line).
   std::optional<std::filesystem::path> find(const std::string& name) const;
   bool readFile(const std::string& name, std::vector<unsigned char>* out) const;
+
+  // The player's language. Names are looked up in the package's folder CODE first, as a
+  // phone's resource folders are, so a picture with words or a spoken caption is asked for by
+  // its one name; an atlas frame with a file of its name there shows that file instead. The
+  // folder's "strings.txt" becomes strings(). Call it before anything is loaded; false (and
+  // English, with one log line) when the package holds no such language.
+  bool setLanguage(const std::string& code);
+  const std::string& language() const { return language_; }
+  const Strings& strings() const { return strings_; }
+  // Whether the package holds the language: a folder of that name with a "strings.txt".
+  bool hasLanguage(const std::string& code) const;
 
   // Textures by file name, decoded once and shared.
   Ref<Texture> texture(const std::string& file);
@@ -55,6 +67,9 @@ class Assets {
   Ref<Texture> pageTexture(const std::string& file);
 
   std::filesystem::path root_;
+  std::string language_;
+  std::set<std::string> languageFiles_;  // the names the language's folder holds
+  Strings strings_;
   std::map<std::string, Ref<Texture>> textures_;
   std::map<std::string, Ref<SpriteFrame>> frames_;
   std::map<std::string, Ref<Font>> fonts_;

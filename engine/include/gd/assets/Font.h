@@ -21,6 +21,8 @@ class Font : public RefCounted {
   // Size of `utf8` set at `pointSize` in points: the sum of the advances by the height from
   // the font's descent to its ascent.
   Size measure(const std::string& utf8, float pointSize) const;
+  // Whether every character of `utf8` has a drawable glyph (one without is left out when drawn).
+  bool covers(const std::string& utf8) const;
 
   // The text in white at `pointSize * pixelsPerPoint` pixels, premultiplied, rows top-down,
   // measure() * pixelsPerPoint texels in size (rounded up) but at most maxWidth x maxHeight:

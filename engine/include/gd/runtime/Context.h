@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gd/assets/Assets.h"
 #include "gd/audio/AudioEngine.h"
@@ -28,6 +30,10 @@ struct Context {
   Application* application = nullptr;  // owned by the shell; set by Application's constructor
   // The game's one random source; a shell reseeds it before the game starts.
   SeededRandom random{1};
+  // The language the shell was asked for (--lang, ?lang=), and the system's locales, most
+  // wanted first; the game chooses among them and the stored choice when it launches.
+  std::string languageOption;
+  std::vector<std::string> systemLanguages;
 
   // Stand-ins used when the shell installs no audio or settings: silence and an in-memory store.
   std::unique_ptr<AudioEngine> fallbackAudio;
