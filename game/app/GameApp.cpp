@@ -2,6 +2,7 @@
 
 #include <gd/runtime/Context.h>
 #include <gd/runtime/Director.h>
+#include <gd/text/Language.h>
 
 #include "app/SceneCatalog.h"
 #include "common/SceneLayer.h"
@@ -19,6 +20,7 @@ bool GameApp::applicationDidFinishLaunching() {
   gd::Director& director = gd::director();
   director.setAnimationInterval(1.0 / 60);
 
+  chooseLanguage();
   for (const char* atlas : {"Graphics.plist", "Graphics2.plist", "Graphics3.plist", "play4.plist"}) {
     gd::assets().addSpriteFrames(atlas);
   }
@@ -33,6 +35,17 @@ bool GameApp::applicationDidFinishLaunching() {
   director.runWithScene(PreIntro::scene());
   return true;
 }
+
+void GameApp::chooseLanguage() {
+  gd::Context& ctx = gd::context();
+  gd::LanguageChoice choice{ctx.languageOption, storedLanguage(), ctx.systemLanguages};
+  gd::Assets& assets = gd::assets();
+  std::string code = gd::chooseLanguage(choice, [&](const std::string& c) { return assets.hasLanguage(c); });
+  // A package without languages (a test's own) keeps its plain names.
+  if (assets.hasLanguage(code)) assets.setLanguage(code);
+}
+
+std::string GameApp::storedLanguage() { return {}; }
 
 gd::Ref<gd::Scene> GameApp::sceneNamed(std::string_view name) { return SceneCatalog::make(name); }
 

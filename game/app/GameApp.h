@@ -15,6 +15,11 @@ class GameApp : public gd::Application {
   void applicationWillEnterForeground() override;
   gd::Ref<gd::Scene> sceneNamed(std::string_view name) override;
   std::vector<std::string> sceneNames() const override;
+
+ private:
+  // The language: --lang, then the stored choice, then the system's, then English.
+  static void chooseLanguage();
+  static std::string storedLanguage();
 };
 
 }  // namespace gumdrop

@@ -98,7 +98,7 @@ gd::Label* SceneLayer::addCaption(const std::string& text, Banner banner) {
 }
 
 gd::Ref<gd::Label> SceneLayer::captionLabel(const std::string& text) {
-  gd::Ref<gd::Label> caption = gd::Label::create(text, "MarketFelt.ttf", 40);
+  gd::Ref<gd::Label> caption = gd::Label::create(gd::assets().strings().text(text), "MarketFelt.ttf", 40);
   caption->setColor(gd::colors::white);
   // A caption wider than the design area would be cut off at the window's edges on a 2:3 screen.
   float width = caption->contentSize().width;

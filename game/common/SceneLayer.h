@@ -55,7 +55,8 @@ class SceneLayer : public gd::Layer {
   // a finger can always reach it again.
   gd::Vec2 keptInWindow(gd::Vec2 p) const;
   // The instruction caption: white "MarketFelt.ttf", 40 design points below the window's top;
-  // one wider than the 640-point design width is scaled down to fit it.
+  // one wider than the 640-point design width is scaled down to fit it. `text` is the English
+  // text (marked with GD_TEXT); the label shows it in the player's language.
   gd::Label* addCaption(const std::string& text, Banner banner);
   // A label in the caption's style, not yet placed: for captions that live elsewhere.
   static gd::Ref<gd::Label> captionLabel(const std::string& text);

@@ -15,6 +15,10 @@ inline constexpr const char* stick = "stick";        // stick 1 to 37
 inline constexpr const char* muteMusic = "mute_music";
 inline constexpr const char* setup1 = "setup_1";  // first-run initialisation done
 inline constexpr const char* helpGarbage = "help_garbage";
+// The family's language (a code such as "de"; a text) and whether captions are spoken, which
+// the player shells turn on for a new player.
+inline constexpr const char* language = "language";
+inline constexpr const char* speakCaptions = "speak_captions";
 
 // Written by the platform shell. The masks take the frame's own pixels per point, not `retina`.
 inline constexpr const char* adHeight = "adHeight";  // banner strip height in design points

@@ -120,6 +120,13 @@ int desktopMain(int argc, char** argv) {
   s.session->install();
   gd::director().setEndAllowed(!options.noQuit);
   showIcon(*s.presenter);
+  ctx.languageOption = options.language;
+  // The locale as POSIX resolves it for messages: the first of these that is set.
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* locale = std::getenv(var); locale && *locale) {
+      ctx.systemLanguages = {locale};
+      break;
+    }
 
   // A scripted run records every audio call for its queries and still plays them.
   s.mixer = SdlMixerAudio::open();

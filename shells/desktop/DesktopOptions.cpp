@@ -31,9 +31,10 @@ bool parseSize(const std::string& s, int* w, int* h) {
 
 const char* usage() {
   return "usage: gumdrop [--size WxH] [--fullscreen] [--data DIR] [--assets DIR] [--seed N]\n"
-         "               [--script FILE [--player-input]] [--verbose] [--no-quit]\n"
+         "               [--lang CODE] [--no-voice] [--script FILE [--player-input]] [--verbose]\n"
+         "               [--no-quit]\n"
          "       gumdrop --headless [--size WxH] [--csf F] [--data DIR] [--assets DIR] [--seed N]\n"
-         "               [--script FILE]\n"
+         "               [--lang CODE] [--script FILE]\n"
          "       gumdrop --help | --version\n"
          "\n"
          "  --size WxH      window size in points (default: a 2:3 window that fits the display)\n"
@@ -41,6 +42,9 @@ const char* usage() {
          "  --data DIR      where settings are kept (default $XDG_DATA_HOME/gumdrop)\n"
          "  --assets DIR    the game's package (default: the installed one beside the program)\n"
          "  --seed N        seed of the game's random source\n"
+         "  --lang CODE     the game's language: en es fr de it pt nl pl ru (default: the stored\n"
+         "                  choice, then the locale, then English)\n"
+         "  --no-voice      the captions are not spoken\n"
          "  --script FILE   run a driver script; - reads standard input\n"
          "  --player-input  with --script: the mouse, fingers and Back key reach the game too\n"
          "  --verbose       print the screens' trace lines, not only warnings and errors\n"
@@ -73,8 +77,10 @@ std::optional<std::string> DesktopOptions::parse(int argc, char** argv, DesktopO
       o.version = true;
     } else if (arg == "--player-input") {
       o.playerInput = true;
+    } else if (arg == "--no-voice") {
+      o.noVoice = true;
     } else if (arg == "--size" || arg == "--data" || arg == "--assets" || arg == "--seed" ||
-               arg == "--script") {
+               arg == "--script" || arg == "--lang") {
       if (!value(&v)) return arg + " needs a value";
       if (arg == "--size") {
         if (!parseSize(v, &o.width, &o.height))
@@ -87,6 +93,9 @@ std::optional<std::string> DesktopOptions::parse(int argc, char** argv, DesktopO
         if (!parseInt(v, 0, std::numeric_limits<long long>::max(), &seed))
           return "--seed wants a non-negative integer, not '" + v + "'";
         o.seed = static_cast<uint64_t>(seed);
+      } else if (arg == "--lang") {
+        if (v.empty()) return "--lang needs a language code, for example de";
+        o.language = v;
       } else {
         if (v.empty()) return "--script needs a file name or -";
         o.script = v;

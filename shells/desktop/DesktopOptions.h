@@ -27,6 +27,10 @@ struct DesktopOptions {
   bool noQuit = false;
   bool help = false;     // print usage() and exit 0
   bool version = false;  // print "gumdrop X.Y.Z" and exit 0
+  // The game's language (empty: the stored choice, then the locale); --no-voice turns the
+  // spoken captions off.
+  std::string language;
+  bool noVoice = false;
 
   // Returns the error message, or nothing when the arguments are valid.
   static std::optional<std::string> parse(int argc, char** argv, DesktopOptions* out);

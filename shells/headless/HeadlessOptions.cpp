@@ -36,7 +36,7 @@ bool parseFactor(std::string_view s, float& out) {
 
 const char kHeadlessUsage[] =
     "usage: gumdrop --headless [--size WxH] [--csf F] [--data DIR] [--assets DIR] [--seed N] "
-    "[--script FILE]\n";
+    "[--script FILE] [--lang CODE]\n";
 
 int HeadlessOptions::pixelsWide() const { return static_cast<int>(std::lround(width * double(csf))); }
 int HeadlessOptions::pixelsHigh() const { return static_cast<int>(std::lround(height * double(csf))); }
@@ -55,7 +55,8 @@ bool parseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions&
       continue;
     }
     static const std::string_view withValue[] = {"--size",   "--csf",  "--data",
-                                                 "--assets", "--seed", "--script"};
+                                                 "--assets", "--seed", "--script",
+                                                 "--lang"};
     bool known = false;
     for (std::string_view option : withValue) known = known || name == option;
     if (!known) {
@@ -96,6 +97,12 @@ bool parseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions&
         error = "--seed takes a whole number of at least 0, not '" + value + "'";
         return false;
       }
+    } else if (name == "--lang") {
+      if (value.empty()) {
+        error = "option --lang needs a language code, for example de";
+        return false;
+      }
+      out.language = value;
     } else {
       if (value.empty()) {
         error = "option --script needs a file name or -";

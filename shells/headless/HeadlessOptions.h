@@ -1,5 +1,5 @@
 // The command line of the headless shell (everything but --headless itself):
-//   [--size WxH] [--csf F] [--data DIR] [--assets DIR] [--seed N] [--script FILE|-]
+//   [--size WxH] [--csf F] [--data DIR] [--assets DIR] [--seed N] [--script FILE|-] [--lang CODE]
 // Options take their value as the next word or after '='; a repeated option keeps the last.
 #pragma once
 
@@ -17,6 +17,7 @@ struct HeadlessOptions {
   std::filesystem::path assets;   // empty: the package next to the executable
   uint64_t seed = 1;
   std::string script = "-";  // "-": standard input
+  std::string language;      // empty: English; the machine's locale is never read here
   bool help = false;
   std::string note;  // a value that was taken in part (a --csf above kMaxCsf), for standard error
 

@@ -23,7 +23,8 @@ HeadlessShell::HeadlessShell(const HeadlessOptions& options, StartEntry start, s
     : options_(options),
       platform_(err),
       session_({&platform_, &audio_, options.data,
-                options.assets.empty() ? script::defaultAssetsDir() : options.assets, options.seed, options.csf},
+                options.assets.empty() ? script::defaultAssetsDir() : options.assets, options.seed, options.csf,
+                options.language},
                std::move(start), std::move(stop)) {
   audio_.setFrameSource([] { return gd::context().director ? gd::director().frameCount() : 0L; });
 }

@@ -28,6 +28,8 @@ void Session::install() {
   c.settings = settings_.get();
   c.init();
   c.assets->setRoot(setup_.packageDir);
+  c.languageOption = setup_.language;
+  c.systemLanguages = setup_.systemLanguages;
   gd::director().setContentScaleFactor(setup_.csf);
   installed_ = true;
 }

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gd/audio/AudioEngine.h"
 #include "gd/platform/Platform.h"
@@ -33,6 +35,10 @@ struct SessionSetup {
   std::filesystem::path packageDir;  // the application package
   uint64_t seed = 1;                 // of the game's random source
   float csf = 1;                     // pixels per point
+  // The language the shell was asked for (--lang, ?lang=; empty: none) and the system's
+  // locales, most wanted first (none in the headless shell, which never reads them).
+  std::string language;
+  std::vector<std::string> systemLanguages;
 };
 
 class Session {

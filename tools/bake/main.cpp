@@ -1,10 +1,12 @@
 // gumdrop-bake: draws, synthesizes and packs the game's application package.
 //
-//   gumdrop-bake --out DIR --font TTF --licence TXT [--contact-sheet PNG] [--icons DIR] [--jobs N]
+//   gumdrop-bake --out DIR --font TTF --licence TXT [--contact-sheet PNG] [--icons DIR] [--po DIR]
+//                [--jobs N]
 //
 // Writes into DIR every image file, the four atlases (property list + PNG page), the particle
 // files with their textures, every sound as MP3, the font with its licence and the window's
-// icon; with --icons, the application's icon at every size a desktop or a web page wants. The
+// icon; with --icons, the application's icon at every size a desktop or a web page wants; with
+// --po, a folder per language of the translators' files in DIR (lang/LanguageBake.h). The
 // output depends only on the sources and the font file: the same inputs give the same bytes.
 // The work itself is the stages of stages/BakeStages.cpp, run in turn.
 #include <algorithm>
@@ -24,7 +26,7 @@ int usage(const std::string& why) {
   std::fprintf(stderr, "gumdrop-bake: %s\n", why.c_str());
   std::fprintf(stderr,
                "usage: gumdrop-bake --out DIR --font TTF --licence TXT [--contact-sheet PNG] [--icons DIR] "
-               "[--jobs N]\n");
+               "[--po DIR] [--jobs N]\n");
   return 2;
 }
 
@@ -46,6 +48,8 @@ std::string parseOptions(int argc, char** argv, bake::BakeOptions* opt) {
       if (!value(&opt->licence)) return "--licence needs a file";
     } else if (a == "--contact-sheet") {
       if (!value(&opt->sheet)) return "--contact-sheet needs a file";
+    } else if (a == "--po") {
+      if (!value(&opt->po) || opt->po.empty()) return "--po needs a directory";
     } else if (a == "--icons") {
       if (!value(&opt->icons) || opt->icons.empty()) return "--icons needs a directory";
     } else if (a == "--jobs") {

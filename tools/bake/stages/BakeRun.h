@@ -17,7 +17,7 @@
 namespace bake {
 
 struct BakeOptions {
-  std::string out, font, licence, sheet, icons;
+  std::string out, font, licence, sheet, icons, po;
   int jobs = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "package/PngFile.h"
 #include "sound/Mp3Encoder.h"
 #include "sound/Sounds.h"
+#include "lang/LanguageBake.h"
 #include "stages/BakeRun.h"
 
 namespace fs = std::filesystem;
@@ -170,6 +171,14 @@ void writeIcons(BakeRun& run) {
   for (int size : kMaskableIconSizes) write(fs::path(run.options.icons) / iconFileName(size, true), size, true);
 }
 
+// One folder per language: its catalogue, its pictures with words and its spoken captions.
+void bakeLanguageFolders(BakeRun& run) {
+  if (run.options.po.empty()) return;
+  LanguageSet languages;
+  if (readLanguages(run.options.po, &languages, &run.failures))
+    bakeLanguages(languages, run.catalog, run.options.font, run.out, run.options.jobs, &run.failures);
+}
+
 void writeContactSheet(BakeRun& run) {
   if (run.options.sheet.empty()) return;
   const auto& entries = run.catalog.entries();
@@ -193,6 +202,7 @@ const std::vector<BakeStage>& bakeStages() {
       {"sounds", writeSounds},
       {"font", copyFont},
       {"icons", writeIcons},
+      {"languages", bakeLanguageFolders},
       {"contact sheet", writeContactSheet},
   };
   return stages;

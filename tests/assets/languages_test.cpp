@@ -1,0 +1,106 @@
+// Every language of the package: a catalogue with every caption, the pictures with words
+// painted again, and captions that a child can still read at the width of the design area.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "Package.h"
+#include "art/Catalog.h"
+#include "gd/assets/SpriteFrame.h"
+#include "gd/text/Strings.h"
+#include "lang/LanguageBake.h"
+
+namespace {
+
+const std::filesystem::path kPackage = GUMDROP_ASSETS_DIR;
+
+const bake::LanguageSet& languages() {
+  static bake::LanguageSet set = [] {
+    bake::LanguageSet s;
+    std::vector<std::string> errors;
+    bake::readLanguages(GUMDROP_PO_DIR, &s, &errors);
+    for (const auto& e : errors) ADD_FAILURE() << e;
+    return s;
+  }();
+  return set;
+}
+
+gd::Strings catalogueOf(const std::string& code) {
+  std::ifstream f(kPackage / code / "strings.txt", std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  gd::Strings strings;
+  std::string error;
+  EXPECT_TRUE(f && strings.parse(ss.str(), &error)) << code << ": " << error;
+  return strings;
+}
+
+}  // namespace
+
+TEST(Languages, EveryLanguageHasEveryStringAndCaptionInItsCatalogue) {
+  const auto& set = languages();
+  std::vector<std::string> codes;
+  for (const auto& l : set.languages) codes.push_back(l.code);
+  EXPECT_EQ(codes, (std::vector<std::string>{"en", "de", "es", "fr", "it", "nl", "pl", "pt", "ru"}));
+  ASSERT_GE(set.captions.size(), 9u);
+  for (const auto& lang : set.languages) {
+    gd::Strings strings = catalogueOf(lang.code);
+    EXPECT_EQ(strings.size(), set.english.size()) << lang.code;
+    for (const auto& english : set.english) {
+      const gd::Phrase* p = strings.find(english);
+      ASSERT_TRUE(p) << lang.code << " lacks \"" << english << "\"";
+      EXPECT_EQ(p->text, lang.words.at(english)) << lang.code;
+      if (lang.code != "en") {
+        EXPECT_NE(p->text, english) << lang.code << " leaves \"" << english << "\" in English";
+      }
+    }
+  }
+}
+
+TEST(Languages, EveryPictureWithWordsHasAVariantOfItsSizeInEveryLanguage) {
+  bake::Catalog catalog;
+  bake::addFrontArt(catalog);
+  bake::FontFace font(GUMDROP_FONT);
+  ASSERT_TRUE(font.ok());
+  std::vector<const bake::ArtEntry*> withWords;
+  for (const auto& e : catalog.entries()) {
+    bake::Canvas probe(e.width, e.height, font);
+    e.paint(probe);
+    if (probe.usedWords()) withWords.push_back(&e);
+  }
+  ASSERT_GE(withWords.size(), 6u);
+  for (const auto& lang : languages().languages) {
+    if (lang.code == "en") continue;
+    gd::Assets assets;
+    assets.setRoot(kPackage);
+    ASSERT_TRUE(assets.setLanguage(lang.code));
+    for (const char* atlas : {"Graphics.plist", "Graphics2.plist", "Graphics3.plist", "play4.plist"})
+      assets.addSpriteFrames(atlas);
+    for (const auto* e : withWords) {
+      // The scenes ask for the common name; the language's own picture answers.
+      gd::Ref<gd::SpriteFrame> frame = assets.spriteFrame(e->name);
+      ASSERT_TRUE(frame) << lang.code << "/" << e->name;
+      EXPECT_EQ(frame->texture->name(), e->name) << lang.code << ": the atlas frame answered";
+      EXPECT_EQ(frame->originalSize.width, float(e->width)) << lang.code << "/" << e->name;
+      EXPECT_EQ(frame->originalSize.height, float(e->height)) << lang.code << "/" << e->name;
+    }
+  }
+}
+
+TEST(Languages, EveryCaptionIsDrawnWholeAndFitsTheDesignWidthLegibly) {
+  gd::Ref<gd::Font> font = package().font("MarketFelt.ttf");
+  ASSERT_TRUE(font);
+  // The caption's rule: 40 points, scaled down to the 640-point design width when wider. A
+  // child still reads it at three quarters of that size.
+  for (const auto& lang : languages().languages)
+    for (const auto& english : languages().captions) {
+      const std::string& text = lang.words.at(english);
+      EXPECT_TRUE(font->covers(text)) << lang.code << ": the font lacks a letter of \"" << text << "\"";
+      float width = font->measure(text, 40).width;
+      float scale = std::min(1.f, 640 / width);
+      EXPECT_LE(width * scale, 640.f) << lang.code << ": " << text;
+      EXPECT_GE(scale, 0.75f) << lang.code << ": \"" << text << "\" is " << width << " points wide";
+    }
+}
