@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Package.h"
+#include "package.h"
 #include "art/Catalog.h"
 #include "gd/assets/SpriteFrame.h"
 #include "gd/text/Strings.h"
