@@ -45,7 +45,7 @@ void GameApp::chooseLanguage() {
   if (assets.hasLanguage(code)) assets.setLanguage(code);
 }
 
-std::string GameApp::storedLanguage() { return {}; }
+std::string GameApp::storedLanguage() { return gd::settings().getString(keys::language); }
 
 gd::Ref<gd::Scene> GameApp::sceneNamed(std::string_view name) { return SceneCatalog::make(name); }
 

@@ -13,6 +13,21 @@ frames 1
 find type=Label
 #> {"nodes": [{"text": "Выбери формочку!", "scale": [1, 1]}]}
 
+# The family's choice in the store holds for the next start, and --lang still comes first.
+#! run
+set language string it
+quit
+#! run
+start LayerShape
+frames 1
+find type=Label
+#> {"nodes": [{"text": "Scegli il tuo stampo!"}]}
+#! run --lang pl
+start LayerShape
+frames 1
+find type=Label
+#> {"nodes": [{"text": "Wybierz foremkę!"}]}
+
 #! run --lang xx
 start LayerShape
 frames 1
