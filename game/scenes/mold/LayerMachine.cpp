@@ -3,6 +3,7 @@
 #include <gd/action/Actions.h>
 #include <gd/runtime/Context.h>
 #include <gd/runtime/Director.h>
+#include <gd/text/Strings.h>
 
 #include "common/FlavorColors.h"
 #include "common/SettingsKeys.h"
@@ -177,7 +178,7 @@ const ChooserTable kMachineFlavors = {
               .scroll = chooser::ScrollRange{0, 1160},
               .pulse = chooser::Pulse{}},
     .gridLoweredByBanner = true,
-    .caption = "Choose your flavor. Scroll for more!",
+    .caption = GD_TEXT("Choose your flavor. Scroll for more!"),
     .captionPlace = ChooserTable::Caption::InList,
     .captionListY = 900,
     .burst = ChooserTable::Burst::OnTouch,
