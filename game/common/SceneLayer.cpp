@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "common/CaptionVoice.h"
 #include "common/Utilities.h"
 
 namespace gumdrop {
@@ -103,6 +104,7 @@ gd::Ref<gd::Label> SceneLayer::captionLabel(const std::string& text) {
   // A caption wider than the design area would be cut off at the window's edges on a 2:3 screen.
   float width = caption->contentSize().width;
   if (width > Utilities::designWidth) caption->setScale(Utilities::designWidth / width);
+  CaptionVoice::attach(caption.get(), text);
   return caption;
 }
 

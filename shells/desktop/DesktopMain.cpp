@@ -21,6 +21,7 @@
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
 #include "app/NativeEntry.h"
+#include "shells/script/PlayerVoice.h"
 #include "shells/script/ScriptRunner.h"
 #include "shells/script/ShellPaths.h"
 #include "shells/script/TeeAudio.h"
@@ -116,17 +117,18 @@ int desktopMain(int argc, char** argv) {
   setup.packageDir = options.assetsDir.empty() ? gumdrop::script::defaultAssetsDir() : options.assetsDir;
   setup.seed = options.seed ? *options.seed : DesktopPlatform::systemSeed();
   setup.csf = static_cast<float>(s.presenter->contentScale());
-  s.session = std::make_unique<gumdrop::shell::Session>(setup, gumdrop::nativeInit, gumdrop::nativeStop);
-  s.session->install();
-  gd::director().setEndAllowed(!options.noQuit);
-  showIcon(*s.presenter);
-  ctx.languageOption = options.language;
+  setup.language = options.language;
   // The locale as POSIX resolves it for messages: the first of these that is set.
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
     if (const char* locale = std::getenv(var); locale && *locale) {
-      ctx.systemLanguages = {locale};
+      setup.systemLanguages = {locale};
       break;
     }
+  s.session = std::make_unique<gumdrop::shell::Session>(setup, gumdrop::nativeInit, gumdrop::nativeStop);
+  s.session->install();
+  gumdrop::script::setUpPlayerVoice(s.session->settings(), options.noVoice);
+  gd::director().setEndAllowed(!options.noQuit);
+  showIcon(*s.presenter);
 
   // A scripted run records every audio call for its queries and still plays them.
   s.mixer = SdlMixerAudio::open();

@@ -24,6 +24,8 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open() {
     return nullptr;
   }
   Mix_AllocateChannels(kChannels);
+  // The voice's own channel: effects take any other, so neither cuts the other off.
+  Mix_ReserveChannels(1);
   std::unique_ptr<SdlMixerAudio> audio(new SdlMixerAudio);
   Mix_VolumeMusic(MIX_MAX_VOLUME);
   return audio;
@@ -126,6 +128,14 @@ void SdlMixerAudio::stopEffect(gd::EffectId id) {
 
 // The mixer pauses and resumes only channels that are playing, so an effect halted while
 // paused is not brought back, and a channel reused later starts unpaused.
+void SdlMixerAudio::playVoice(const std::string& file, const std::string&) {
+  Mix_HaltChannel(kVoiceChannel);
+  Mix_Chunk* c = chunk(file);
+  if (!c) return;
+  channelOwner_[kVoiceChannel] = 0;
+  if (Mix_PlayChannel(kVoiceChannel, c, 0) < 0) logOnce(file, Mix_GetError());
+}
+
 void SdlMixerAudio::pauseAllEffects() { Mix_Pause(-1); }
 
 void SdlMixerAudio::resumeAllEffects() { Mix_Resume(-1); }

@@ -20,6 +20,7 @@ namespace gumdrop::desktop {
 class SdlMixerAudio : public gd::AudioEngine {
  public:
   static constexpr int kChannels = 32;
+  static constexpr int kVoiceChannel = 0;  // reserved: effects never play on it
 
   // Opens the sound device; logs one line and returns nullptr when that fails.
   static std::unique_ptr<SdlMixerAudio> open();
@@ -38,6 +39,7 @@ class SdlMixerAudio : public gd::AudioEngine {
   void stopEffect(gd::EffectId id) override;
   void pauseAllEffects() override;
   void resumeAllEffects() override;
+  void playVoice(const std::string& file, const std::string& language) override;
 
  private:
   SdlMixerAudio() = default;

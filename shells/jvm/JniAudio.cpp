@@ -1,5 +1,7 @@
 #include "JniAudio.h"
 
+#include "gd/runtime/Context.h"
+
 namespace gumdrop::jvm {
 
 namespace {
@@ -30,6 +32,7 @@ JniAudio::JniAudio(JavaVM* vm, JNIEnv* env, jclass cls) : vm_(vm), cls_(cls) {
   stop_ = lookUp(env, cls, "stopEffect", "(I)V");
   pauseEffects_ = lookUp(env, cls, "pauseAllEffects", "()V");
   resumeEffects_ = lookUp(env, cls, "resumeAllEffects", "()V");
+  playVoice_ = lookUp(env, cls, "playVoice", "(Ljava/lang/String;)V");
 }
 
 JNIEnv* JniAudio::env(jmethodID method) const {
@@ -84,6 +87,21 @@ void JniAudio::hostStopEffect(gd::EffectId id) {
   jvalue arg;
   arg.i = static_cast<jint>(id);
   call(stop_, arg);
+}
+
+void JniAudio::playVoice(const std::string& file, const std::string&) {
+  JNIEnv* e = env(playVoice_);
+  if (!e) return;
+  jstring name = e->NewStringUTF(gd::assets().resolvedName(file).c_str());
+  if (!name) {
+    threw(e);
+    return;
+  }
+  jvalue arg;
+  arg.l = name;
+  e->CallStaticVoidMethodA(cls_, playVoice_, &arg);
+  threw(e);
+  e->DeleteLocalRef(name);
 }
 
 }  // namespace gumdrop::jvm

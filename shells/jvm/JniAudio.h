@@ -14,6 +14,7 @@
 //   static void stopEffect(int handle)
 //   static void pauseAllEffects()
 //   static void resumeAllEffects()
+//   static void playVoice(String file)                      // a spoken caption, "de/say-....mp3"
 #pragma once
 
 #include <jni.h>
@@ -30,6 +31,7 @@ class JniAudio : public gd::ForwardingAudio {
 
   void preloadEffect(const std::string& file) override;
   gd::EffectId playEffect(const std::string& file, bool loop = false) override;
+  void playVoice(const std::string& file, const std::string& language) override;
 
  private:
   void hostPlayMusic(const std::string& file, bool loop) override { callWithFile(playMusic_, file, loop, false); }
@@ -51,7 +53,7 @@ class JniAudio : public gd::ForwardingAudio {
   JavaVM* vm_;
   jclass cls_;
   jmethodID playMusic_, stopMusic_, pauseMusic_, resumeMusic_, setVolume_, preload_, play_, stop_,
-      pauseEffects_, resumeEffects_;
+      pauseEffects_, resumeEffects_, playVoice_ = nullptr;
 };
 
 }  // namespace gumdrop::jvm

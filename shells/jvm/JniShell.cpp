@@ -18,6 +18,7 @@
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
 #include "gd/scene/Scene.h"
+#include "shells/script/PlayerVoice.h"
 #include "shells/script/ShellPaths.h"
 #include "shells/session/Session.h"
 
@@ -79,6 +80,42 @@ uint64_t randomSeed() {
   return seed;
 }
 
+// Through the shell contract: the host's locale, `static String hostLocale()` (a language tag
+// such as "fr-FR"), and its voice setting, `static int hostVoice()` (1: on for a new player, 0:
+// off, anything else leaves the store alone). A host without them gives neither.
+std::vector<std::string> hostLocale(JNIEnv* env, jclass cls) {
+  std::vector<std::string> locales;
+  jmethodID method = env->GetStaticMethodID(cls, "hostLocale", "()Ljava/lang/String;");
+  if (!method) {
+    env->ExceptionClear();
+    return locales;
+  }
+  auto tag = static_cast<jstring>(env->CallStaticObjectMethod(cls, method));
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  if (tag) {
+    if (const char* chars = env->GetStringUTFChars(tag, nullptr)) {
+      locales.push_back(chars);
+      env->ReleaseStringUTFChars(tag, chars);
+    }
+    env->DeleteLocalRef(tag);
+  }
+  return locales;
+}
+
+int hostVoice(JNIEnv* env, jclass cls) {
+  jmethodID method = env->GetStaticMethodID(cls, "hostVoice", "()I");
+  if (!method) {
+    env->ExceptionClear();
+    return -1;
+  }
+  jint v = env->CallStaticIntMethod(cls, method);
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    return -1;
+  }
+  return v;
+}
+
 void makeSession(JNIEnv* env, jclass cls) {
   Shell& s = shell();
   if (!s.vm) env->GetJavaVM(&s.vm);
@@ -93,9 +130,15 @@ void makeSession(JNIEnv* env, jclass cls) {
   setup.packageDir = packageDir();
   setup.seed = randomSeed();
   setup.csf = displayDensity();
+  setup.systemLanguages = hostLocale(env, cls);
   s.session = std::make_unique<gumdrop::shell::Session>(setup, gumdrop::nativeInit, gumdrop::nativeStop);
   const char* fixed = std::getenv("GUMDROP_FIXED_STEP");
   s.fixedStep = fixed && std::string(fixed) == "1";
+  int voice = hostVoice(env, cls);
+  if (voice == 0 || voice == 1) {
+    s.session->install();
+    gumdrop::script::setUpPlayerVoice(s.session->settings(), voice == 0);
+  }
 }
 
 bool started() { return shell().session && shell().session->started(); }

@@ -48,6 +48,9 @@ Json soundEvent(const gd::RecordingAudio::Event& e) {
     j["loop"] = e.loop;
   } else if (e.op == "volume") {
     j["value"] = jsonNumber(e.value);
+  } else if (e.op == "voice") {
+    j["file"] = e.file;
+    j["lang"] = e.lang;
   }
   return j;
 }

@@ -57,4 +57,9 @@ void TeeAudio::resumeAllEffects() {
   out_.resumeAllEffects();
 }
 
+void TeeAudio::playVoice(const std::string& file, const std::string& language) {
+  RecordingAudio::playVoice(file, language);
+  out_.playVoice(file, language);
+}
+
 }  // namespace gumdrop::script

@@ -23,6 +23,7 @@ class TeeAudio : public gd::RecordingAudio {
   void stopEffect(gd::EffectId id) override;
   void pauseAllEffects() override;
   void resumeAllEffects() override;
+  void playVoice(const std::string& file, const std::string& language) override;
 
  private:
   gd::AudioEngine& out_;

@@ -1,6 +1,7 @@
 #include "WebAudio.h"
 
 #include "WebBridge.h"
+#include "gd/runtime/Context.h"
 
 namespace gumdrop::web {
 
@@ -25,5 +26,11 @@ void WebAudio::hostStopEffect(gd::EffectId id) { gd_page_effect_stop(id); }
 void WebAudio::hostPauseEffects() { gd_page_effects_pause(); }
 
 void WebAudio::hostResumeEffects() { gd_page_effects_resume(); }
+
+// The page fetches the file itself, from the language's folder where the clips are.
+void WebAudio::playVoice(const std::string& file, const std::string& language) {
+  std::string path = language.empty() ? file : language + "/" + file;
+  gd_page_voice_play(path.c_str());
+}
 
 }  // namespace gumdrop::web

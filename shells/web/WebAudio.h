@@ -13,6 +13,7 @@ class WebAudio : public gd::ForwardingAudio {
  public:
   void preloadEffect(const std::string& file) override;
   gd::EffectId playEffect(const std::string& file, bool loop = false) override;
+  void playVoice(const std::string& file, const std::string& language) override;
 
   using ForwardingAudio::musicEnded;
 

@@ -22,6 +22,9 @@ void gd_page_effect_stop(unsigned id);
 // Every effect playing holds its place until resumed; one stopped meanwhile stays stopped.
 void gd_page_effects_pause();
 void gd_page_effects_resume();
+// A spoken caption, by its path in the package ("de/say-choose-your-mold.mp3"), on a voice of
+// its own: a new one stops the one before, and it never stops an effect.
+void gd_page_voice_play(const char* file);
 
 // Keeps one file of the data folder in the browser's storage, replacing its previous
 // contents in one step.

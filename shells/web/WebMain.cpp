@@ -21,6 +21,7 @@
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
 #include "gd/scene/Scene.h"
+#include "shells/script/PlayerVoice.h"
 #include "shells/script/Command.h"
 #include "shells/script/Host.h"
 #include "shells/script/ScriptRunner.h"
@@ -63,6 +64,10 @@ struct Page {
   std::vector<uint32_t> shown;  // the last frame as the canvas takes it: bytes R, G, B, 255
   int width = 0, height = 0;
   bool started = false;
+  // From the page before the start: ?lang=, navigator.languages, and ?voice=0.
+  std::string languageOption;
+  std::vector<std::string> systemLanguages;
+  bool quiet = false;
 };
 
 Page& page() {
@@ -79,6 +84,22 @@ extern "C" {
 // Starts the game on a surface of width x height pixels, csf pixels a point.
 // Up to `threads` renderer threads where this build has threads. Returns 0, or 1 when it was
 // started already.
+// Before gd_web_start: the language the page was asked for (?lang=, or empty), the browser's
+// navigator.languages one a line, and whether the page was asked to keep the voice off.
+EMSCRIPTEN_KEEPALIVE void gd_web_set_player(const char* language, const char* systemLanguages, int quiet) {
+  Page& p = page();
+  p.languageOption = language ? language : "";
+  p.systemLanguages.clear();
+  std::string all = systemLanguages ? systemLanguages : "";
+  for (size_t at = 0; at < all.size();) {
+    size_t end = all.find('\n', at);
+    if (end == std::string::npos) end = all.size();
+    if (end > at) p.systemLanguages.push_back(all.substr(at, end - at));
+    at = end + 1;
+  }
+  p.quiet = quiet != 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double seed, int threads,
                                       int testHook) {
   Page& p = page();
@@ -98,9 +119,11 @@ EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double s
   p.host = std::make_unique<QueryHost>(*p.platform, p.tee.get());
 
   p.session = std::make_unique<shell::Session>(
-      shell::SessionSetup{p.platform.get(), audio, kDataDir, kPackageDir, static_cast<uint64_t>(seed), csf},
+      shell::SessionSetup{p.platform.get(), audio, kDataDir, kPackageDir, static_cast<uint64_t>(seed), csf,
+                          p.languageOption, p.systemLanguages},
       nativeInit, nativeStop);
   p.session->install();
+  script::setUpPlayerVoice(p.session->settings(), p.quiet);
 #ifdef __EMSCRIPTEN_PTHREADS__
   // Threads need shared memory, which a page has only when served cross-origin isolated; the
   // page loads this build only then.

@@ -33,6 +33,8 @@ gd_web_test(instant_path instant_path_test.mjs)
 gd_web_test(storage_names storage_names_test.mjs)
 # Visited once, then offline: the page under its service worker plays to the path choice.
 gd_web_test(offline offline_test.mjs)
+# The page in German: its pictures, its caption and its voice.
+gd_web_test(language language_test.mjs)
 # The demos played in the page and in the headless driver: the same answers, the same pictures;
 # from scratch the stove's hiss heard and stopped, the instant path drawn with threads.
 gd_web_test(from_scratch replay.mjs --script ${GD_WEB_DIR}/../../demos/from-scratch.gd --loops stove.mp3)

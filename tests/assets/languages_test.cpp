@@ -1,16 +1,19 @@
-// Every language of the package: a catalogue with every caption, the pictures with words
-// painted again, and captions that a child can still read at the width of the design area.
+// Every language of the package: a catalogue with every caption, a spoken clip of each, the
+// pictures with words painted again, and captions that a child can still read at the width of
+// the design area.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 
-#include "package.h"
 #include "art/Catalog.h"
 #include "gd/assets/SpriteFrame.h"
 #include "gd/text/Strings.h"
 #include "lang/LanguageBake.h"
+#include "package.h"
 
 namespace {
 
@@ -57,6 +60,35 @@ TEST(Languages, EveryLanguageHasEveryStringAndCaptionInItsCatalogue) {
       }
     }
   }
+}
+
+TEST(Languages, EveryCaptionIsSpokenInEveryLanguageByAClipOfItsOwn) {
+  const auto& set = languages();
+  for (const auto& english : set.captions) {
+    std::set<std::string> clips;
+    for (const auto& lang : set.languages) {
+      gd::Strings strings = catalogueOf(lang.code);
+      const gd::Phrase* p = strings.find(english);
+      ASSERT_TRUE(p) << lang.code << " lacks \"" << english << "\"";
+      EXPECT_EQ(p->clip, bake::clipName(english)) << lang.code;
+      // A caption a child hears whole: not a cut-off syllable, not a lecture.
+      EXPECT_GT(p->seconds, 0.5f) << lang.code << ": " << english;
+      EXPECT_LT(p->seconds, 6.f) << lang.code << ": " << english;
+      std::ifstream f(kPackage / lang.code / p->clip, std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+      ASSERT_FALSE(bytes.empty()) << lang.code << "/" << p->clip << " is missing";
+      // 64 kbit/s: the file's length says how long it plays, which must be what the catalogue says.
+      double playing = double(bytes.size()) / 8000;
+      EXPECT_NEAR(playing, p->seconds, 0.25 * p->seconds + 0.1) << lang.code << "/" << p->clip;
+      clips.insert(bytes);
+    }
+    EXPECT_EQ(clips.size(), set.languages.size()) << "two languages share a clip of \"" << english << "\"";
+  }
+  // The words on pictures are not spoken.
+  gd::Strings english = catalogueOf("en");
+  const gd::Phrase* start = english.find("Start");
+  ASSERT_TRUE(start);
+  EXPECT_TRUE(start->clip.empty());
 }
 
 TEST(Languages, EveryPictureWithWordsHasAVariantOfItsSizeInEveryLanguage) {

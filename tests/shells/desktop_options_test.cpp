@@ -21,7 +21,8 @@ std::optional<std::string> parse(std::vector<std::string> args, DesktopOptions* 
 TEST(DesktopOptions, ReadsEveryOption) {
   DesktopOptions o;
   ASSERT_FALSE(parse({"--size", "720x1280", "--fullscreen", "--data", "/tmp/d", "--assets", "pkg", "--seed",
-                      "42", "--script", "-", "--player-input", "--verbose", "--no-quit"},
+                      "42", "--script", "-", "--player-input", "--verbose", "--no-quit",
+                      "--lang", "de", "--no-voice"},
                      &o));
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.height, 1280);
@@ -37,6 +38,8 @@ TEST(DesktopOptions, ReadsEveryOption) {
   DesktopOptions asks;
   ASSERT_FALSE(parse({"--help", "--version"}, &asks));
   EXPECT_TRUE(asks.help && asks.version);
+  EXPECT_EQ(o.language, "de");
+  EXPECT_TRUE(o.noVoice);
 
   DesktopOptions defaults;
   ASSERT_FALSE(parse({}, &defaults));
@@ -45,6 +48,8 @@ TEST(DesktopOptions, ReadsEveryOption) {
   EXPECT_FALSE(defaults.script);
   EXPECT_FALSE(defaults.playerInput);
   EXPECT_FALSE(defaults.verbose || defaults.noQuit);
+  EXPECT_EQ(defaults.language, "");
+  EXPECT_FALSE(defaults.noVoice);
 }
 
 TEST(DesktopOptions, RejectsBadInputWithAMessage) {
@@ -63,6 +68,8 @@ TEST(DesktopOptions, RejectsBadInputWithAMessage) {
       {"--bogus"},
       {"--size", "99999x2"},
       {"--player-input"},
+      {"--lang"},
+      {"--lang", ""},
   };
   for (const auto& args : bad) {
     DesktopOptions o;

@@ -388,6 +388,8 @@ TEST_F(ShellTest, BadOptionsExitWithStatusTwo) {
       {"--seed", "1.5"},
       {"--script", "/no/such/script"},
       {"--assets", "/no/such/folder"},
+      {"--lang"},
+      {"--lang="},
   };
   for (const auto& args : bad) {
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));

@@ -48,6 +48,11 @@ bool Assets::hasLanguage(const std::string& code) const {
   return std::filesystem::is_regular_file(root_ / code / "strings.txt", ec);
 }
 
+std::string Assets::resolvedName(const std::string& name) const {
+  if (!languageFiles_.empty() && languageFiles_.count(name)) return language_ + "/" + name;
+  return name;
+}
+
 bool Assets::setLanguage(const std::string& code) {
   language_.clear();
   languageFiles_.clear();

@@ -66,6 +66,12 @@ EffectId RecordingAudio::playEffect(const std::string& file, bool loop) {
 
 void RecordingAudio::stopEffect(EffectId id) { record(event("stop", {}, false, id)); }
 
+void RecordingAudio::playVoice(const std::string& file, const std::string& language) {
+  Event e = event("voice", file, false, 0);
+  e.lang = language;
+  record(std::move(e));
+}
+
 void RecordingAudio::pauseAllEffects() {
   if (effectsPaused_) return;
   effectsPaused_ = true;

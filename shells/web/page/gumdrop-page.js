@@ -10,7 +10,8 @@
 // step=manual (no frames of its own: window.gumdrop.step(n) runs n frames of 1/60 s, so a test
 // can deliver input between exactly the frames a driver script does, and runFrame() runs one
 // frame without showing it), threads=0 (the build
-// without threads even where the page could have them).
+// without threads even where the page could have them). For players: lang=CODE (the game's
+// language, before the stored one and the browser's) and voice=0 (the captions are not spoken).
 'use strict';
 
 (() => {
@@ -121,6 +122,21 @@
     window.open(link.href, '_blank', 'noopener,noreferrer');
   }
 
+  // The languages the game may choose from, as codes: the page's, the stored one, the browser's.
+  function languageOf(tag) { return (tag || '').toLowerCase().split(/[-_.@]/)[0]; }
+  function storedLanguage() {
+    for (const [name, bytes] of storedFiles()) {
+      if (name !== 'settings.txt') continue;
+      const m = /^string language "([^"\\]*)"/m.exec(new TextDecoder().decode(bytes));
+      if (m) return m[1];
+    }
+    return '';
+  }
+  function languageCandidates() {
+    return [params.get('lang'), storedLanguage(), ...(navigator.languages || [navigator.language])]
+      .map(languageOf).filter((c) => c);
+  }
+
   let sounds = [];
   async function fetchPackage() {
     const r = await fetch('assets/index.json');
@@ -128,10 +144,16 @@
     const index = await r.json();
     // Sounds are fetched by the sound code when first asked for; everything else is needed
     // before the first frame.
-    const wanted = index.files.filter((f) => !/\.mp3$/i.test(f.name));
+    // Of the languages' folders, only the catalogues and the languages the game may choose.
+    const wantedLanguages = new Set(languageCandidates());
+    const wanted = index.files.filter((f) => {
+      if (/\.mp3$/i.test(f.name)) return false;
+      const folder = /^([^/]+)\/(.*)$/.exec(f.name);
+      return !folder || folder[2] === 'strings.txt' || wantedLanguages.has(folder[1]);
+    });
     sounds = index.files.filter((f) => /\.mp3$/i.test(f.name)).map((f) => f.name);
     return Promise.all(wanted.map(async (f) => {
-      const reply = await fetch('assets/' + encodeURIComponent(f.name));
+      const reply = await fetch('assets/' + f.name.split('/').map(encodeURIComponent).join('/'));
       if (!reply.ok) return null;  // the engine logs the missing file when it asks for it
       return [f.name, new Uint8Array(await reply.arrayBuffer())];
     }));
@@ -426,7 +448,12 @@
     const [module, files] = await Promise.all([loadCode().then(mark('code')), fetchPackage().then(mark('package'))]);
     Module = module;
     Module.FS.mkdir('/assets');
-    for (const f of files) if (f) Module.FS.writeFile('/assets/' + f[0], f[1]);
+    for (const f of files) {
+      if (!f) continue;
+      const folder = f[0].includes('/') ? '/assets/' + f[0].slice(0, f[0].lastIndexOf('/')) : null;
+      if (folder && !Module.FS.analyzePath(folder).exists) Module.FS.mkdirTree(folder);
+      Module.FS.writeFile('/assets/' + f[0], f[1]);
+    }
     Module.FS.mkdir('/data');
     for (const [name, bytes] of storedFiles()) {
       // One entry the folder cannot take costs that file, never the start.
@@ -442,6 +469,17 @@
     const threads = variant === 'gumdrop-mt' ? Math.max(1, Math.min(4, navigator.hardwareConcurrency || 1)) : 1;
     const seed = Number(params.get('seed')) || crypto.getRandomValues(new Uint32Array(2)).reduce((a, b) => a * 4294967296 + b) % 2 ** 53;
     const hook = params.get('hook') === '1';
+    {
+      const text = [params.get('lang') || '', (navigator.languages || [navigator.language]).join('\n')];
+      const at = text.map((t) => {
+        const n = Module.lengthBytesUTF8(t) + 1;
+        const p = Module._malloc(n);
+        Module.stringToUTF8(t, p, n);
+        return p;
+      });
+      Module._gd_web_set_player(at[0], at[1], params.get('voice') === '0' ? 1 : 0);
+      at.forEach((p) => Module._free(p));
+    }
     Module._gd_web_start(surface.w, surface.h, surface.csf, seed, threads, hook ? 1 : 0);
     gumdrop.threads = Module._gd_web_render_threads();
     mark('started')();
@@ -463,7 +501,7 @@
       gumdrop.designToWindow = (x, y) => Module.UTF8ToString(Module._gd_web_design_to_window(x, y)).split(' ').map(Number);
       gumdrop.soundState = () => sound.state();
       gumdrop.soundPlayed = () => ({ music: sound.musicSounding(), effects: sound.effectsStarted,
-        files: Object.fromEntries(sound.startedByName), loops: sound.loopsSounding() });
+        files: Object.fromEntries(sound.startedByName), loops: sound.loopsSounding(), voices: sound.voicesStarted.slice() });
       gumdrop.sound = sound;
       gumdrop.surface = surface;
       gumdrop.presenter = presenter.kind;

@@ -19,6 +19,9 @@ class GumdropSound {
     this.pending = new Set();   // ids whose sound is still being decoded
     this.cancelled = new Set(); // pending ids stopped before they could start
     this.nextId = 1;
+    this.voice = null;
+    this.voiceToken = 0;
+    this.voicesStarted = [];  // for the test hook
     this.effectsStarted = 0;  // for the page's test hook
     this.startedByName = new Map();  // name -> how many times it started, for the test hook
     this.music = { file: null, loop: true, wanted: false, paused: false, volume: 1,
@@ -222,6 +225,28 @@ class GumdropSound {
     this.effectsPaused = false;
     for (const [id, e] of this.heldEffects) this.startEffect(id, e.name, e.buffer, e.loop, e.offset);
     this.heldEffects.clear();
+  }
+
+  // A spoken caption on a voice of its own: a new one stops the one before; no effect is
+  // stopped by it, nor it by an effect. It is not held while the game is away, as effects are.
+  playVoice(name) {
+    const token = ++this.voiceToken;
+    if (this.voice) {
+      this.voice.onended = null;
+      this.voice.stop();
+      this.voice = null;
+    }
+    if (!this.context || this.failed.has(name) || this.effectsPaused) return;
+    this.buffer(name).then((buffer) => {
+      if (token !== this.voiceToken || !buffer || this.effectsPaused) return;
+      const source = this.context.createBufferSource();
+      source.buffer = buffer;
+      source.connect(this.context.destination);
+      source.onended = () => { if (this.voice === source) this.voice = null; };
+      source.start(0);
+      this.voice = source;
+      this.voicesStarted.push(name);
+    });
   }
 
   // 'playing', 'held' (waiting for the game to come back) or 'none': for the test hook.

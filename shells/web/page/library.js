@@ -34,6 +34,9 @@ mergeInto(LibraryManager.library, {
   gd_page_effects_pause: function () {
     Module.page.sound.pauseEffects();
   },
+  gd_page_voice_play: function (file) {
+    Module.page.sound.playVoice(UTF8ToString(file));
+  },
   gd_page_effects_resume: function () {
     Module.page.sound.resumeEffects();
   },

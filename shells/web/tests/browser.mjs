@@ -123,8 +123,11 @@ export class Browser {
   }
 
   // Loads the page with the test hook (and the given query parameters) and waits until it runs.
+  // The captions are not spoken unless the query says voice=1, so a page plays the sounds the
+  // headless driver records.
   async load(query = '') {
-    await this.page.goto(`${this.url}?hook=1${query ? '&' + query : ''}`);
+    if (!/(^|&)voice=/.test(query)) query = query ? query + '&voice=0' : 'voice=0';
+    await this.page.goto(`${this.url}?hook=1&${query}`);
     await this.page.waitForFunction(() => window.gumdrop && window.gumdrop.ready, null, { timeout: 20000 });
   }
 

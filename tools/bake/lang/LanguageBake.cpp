@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -10,7 +11,9 @@
 #include <thread>
 
 #include "lang/PoFile.h"
+#include "lang/Voice.h"
 #include "package/PngFile.h"
+#include "sound/Mp3Encoder.h"
 
 namespace fs = std::filesystem;
 
@@ -97,7 +100,8 @@ bool readLanguages(const fs::path& poDir, LanguageSet* out, std::vector<std::str
       errors->push_back(name + ": a language's file is named by its lower-case code, not English");
       continue;
     }
-    if (po.language != lang.code) errors->push_back(name + ": its header names the language \"" + po.language + "\"");
+    if (po.language != lang.code)
+      errors->push_back(name + ": its header names the language \"" + po.language + "\"");
     std::map<std::string, const PoEntry*> byId;
     for (const auto& e : po.entries) byId[e.msgid] = &e;
     for (const auto& s : out->english) {
@@ -106,7 +110,8 @@ bool readLanguages(const fs::path& poDir, LanguageSet* out, std::vector<std::str
         errors->push_back(name + ": \"" + s + "\" is not translated");
         continue;
       }
-      if (!plainLine(it->second->msgstr)) errors->push_back(name + ": the text for \"" + s + "\" holds a tab or line break");
+      if (!plainLine(it->second->msgstr))
+        errors->push_back(name + ": the text for \"" + s + "\" holds a tab or line break");
       lang.words[s] = it->second->msgstr;
     }
     out->languages.push_back(std::move(lang));
@@ -114,8 +119,8 @@ bool readLanguages(const fs::path& poDir, LanguageSet* out, std::vector<std::str
   return errors->size() == before;
 }
 
-void bakeLanguages(const LanguageSet& set, const Catalog& catalog, const std::string& fontFile, const fs::path& out,
-                   int jobs, std::vector<std::string>* failures) {
+void bakeLanguages(const LanguageSet& set, const Catalog& catalog, const std::string& fontFile,
+                   const fs::path& out, int jobs, std::vector<std::string>* failures) {
   std::mutex lock;
   auto fail = [&](std::string why) {
     std::lock_guard<std::mutex> g(lock);
@@ -164,13 +169,59 @@ void bakeLanguages(const LanguageSet& set, const Catalog& catalog, const std::st
     if (!writePng((out / job.lang->code / e.name).string(), canvas.finish(), &err)) fail(err);
   });
 
+  // Every caption spoken in every language, English too.
+  struct Clip {
+    const Language* lang;
+    std::string english;
+    double seconds = 0;
+  };
+  std::vector<Clip> clips;
+  for (const auto& lang : set.languages)
+    for (const auto& english : set.captions) clips.push_back({&lang, english});
+  std::vector<std::string> scratch(fonts.size());
+  for (auto& dir : scratch) {
+    std::string pattern = (fs::temp_directory_path() / "gumdrop-voice-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      fail("cannot make a scratch folder for the synthesizers");
+      return;
+    }
+    dir = pattern;
+  }
+  parallelFor(clips.size(), jobs, [&](size_t k, int w) {
+    Clip& clip = clips[k];
+    const std::string& text = clip.lang->words.at(clip.english);
+    Sound sound;
+    std::string err;
+    std::vector<unsigned char> mp3;
+    if (!speak(clip.lang->code, text, scratch[size_t(w)], &sound, &err) ||
+        !encodeMp3(sound, 64, &mp3, &err)) {
+      fail(clip.lang->code + ": saying \"" + text + "\": " + err);
+      return;
+    }
+    clip.seconds = double(sound.frames()) / kRate;
+    std::ofstream f(out / clip.lang->code / clipName(clip.english), std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(mp3.data()), std::streamsize(mp3.size()));
+    if (!f) fail("cannot write " + clip.lang->code + "/" + clipName(clip.english));
+  });
+  for (const auto& dir : scratch) {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
   for (const auto& lang : set.languages) {
     std::string text = "# gumdrop strings " + lang.code + "\n";
-    std::set<std::string> captions(set.captions.begin(), set.captions.end());
     for (const auto& english : set.english) {
       auto it = lang.words.find(english);
       if (it == lang.words.end()) continue;
-      text += english + "\t" + it->second + "\t-\t0\n";
+      std::string clip = "-", seconds = "0";
+      for (const auto& c : clips)
+        if (c.lang == &lang && c.english == english && c.seconds > 0) {
+          char buf[32];
+          std::snprintf(buf, sizeof buf, "%.3f", c.seconds);
+          clip = clipName(english);
+          seconds = buf;
+        }
+      text += english + "\t" + it->second + "\t" + clip + "\t" + seconds + "\n";
     }
     std::ofstream f(out / lang.code / "strings.txt", std::ios::binary | std::ios::trunc);
     f << text;

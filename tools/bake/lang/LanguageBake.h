@@ -33,8 +33,8 @@ bool readLanguages(const std::filesystem::path& poDir, LanguageSet* out, std::ve
 // The package name of a caption's spoken clip in each language's folder.
 std::string clipName(const std::string& english);
 
-// Paints the catalog's pictures that carry words once per language but English and writes each
-// language's folder under `out`.
+// Paints the catalog's pictures that carry words once per language but English, says every
+// caption in every language (lang/Voice.h) and writes each language's folder under `out`.
 void bakeLanguages(const LanguageSet& set, const Catalog& catalog, const std::string& fontFile,
                    const std::filesystem::path& out, int jobs, std::vector<std::string>* failures);
 

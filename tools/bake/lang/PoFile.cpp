@@ -25,11 +25,20 @@ bool unquote(const std::string& s, size_t pos, std::string* out) {
     }
     if (++pos >= s.size()) return false;
     switch (s[pos]) {
-      case 'n': *out += '\n'; break;
-      case 't': *out += '\t'; break;
-      case '"': *out += '"'; break;
-      case '\\': *out += '\\'; break;
-      default: return false;
+      case 'n':
+        *out += '\n';
+        break;
+      case 't':
+        *out += '\t';
+        break;
+      case '"':
+        *out += '"';
+        break;
+      case '\\':
+        *out += '\\';
+        break;
+      default:
+        return false;
     }
   }
   return false;

@@ -44,6 +44,9 @@ class Assets {
   const Strings& strings() const { return strings_; }
   // Whether the package holds the language: a folder of that name with a "strings.txt".
   bool hasLanguage(const std::string& code) const;
+  // The package-relative name `name` resolves to ("de/bt_start.png" or "bt_start.png"), for a
+  // shell whose own player fetches the file.
+  std::string resolvedName(const std::string& name) const;
 
   // Textures by file name, decoded once and shared.
   Ref<Texture> texture(const std::string& file);

@@ -30,6 +30,14 @@ class AudioEngine {
   // these defaults and plays on.
   virtual void pauseAllEffects() {}
   virtual void resumeAllEffects() {}
+
+  // A spoken caption, on a channel of its own, so that it never cuts an effect off and no
+  // effect cuts it off; a new one stops the one before. It pauses and resumes with the effects.
+  // `language` is the clip's language, for the record. A backend without one says nothing.
+  virtual void playVoice(const std::string& file, const std::string& language) {
+    (void)file;
+    (void)language;
+  }
 };
 
 }  // namespace gd

@@ -15,12 +15,13 @@ class RecordingAudio : public AudioEngine {
   struct Event {
     long frame = 0;
     // preload, effect, stop, music, music-stop, music-pause, music-resume, volume,
-    // effects-pause, effects-resume
+    // effects-pause, effects-resume, voice
     std::string op;
     std::string file;
     bool loop = false;
     EffectId id = 0;
     float value = 0;
+    std::string lang;  // voice: the clip's language
   };
 
   // Where event frame numbers come from (the director's frame counter).
@@ -40,6 +41,7 @@ class RecordingAudio : public AudioEngine {
   void pauseAllEffects() override;
   void resumeAllEffects() override;
   bool effectsPaused() const { return effectsPaused_; }
+  void playVoice(const std::string& file, const std::string& language) override;
 
   const std::vector<Event>& events() const { return events_; }
   // Returns the events recorded since the previous call.

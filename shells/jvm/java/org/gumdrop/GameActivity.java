@@ -7,6 +7,7 @@ package org.gumdrop;
 import java.nio.ByteBuffer;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Locale;
 
 public class GameActivity {
   static {
@@ -18,6 +19,20 @@ public class GameActivity {
   private static final int MAX_SOUND_CALLS = 10_000;
   private static final List<String> soundCalls = new ArrayList<>();
   private static int nextEffect = 1;
+
+  // What the host tells the game when it starts (before the first nativeInit): its locale, for
+  // the game's language, and its voice setting: 1 speaks the captions for a new player, 0 keeps
+  // them quiet, -1 (an embedder that says nothing) leaves the stored setting as it is.
+  public static volatile String locale = Locale.getDefault().toLanguageTag();
+  public static volatile int voice = -1;
+
+  static String hostLocale() {
+    return locale;
+  }
+
+  static int hostVoice() {
+    return voice;
+  }
 
   // Called by the game when the player taps a store link.
   static void openURL(String url) {
@@ -84,6 +99,12 @@ public class GameActivity {
 
   static void resumeAllEffects() {
     sound("resumeAllEffects");
+  }
+
+  // A spoken caption, by its path in the package ("de/say-choose-your-mold.mp3"), on a voice of
+  // its own: a new one stops the one before, and it stops no effect.
+  static void playVoice(String file) {
+    sound("playVoice " + file);
   }
 
   private static void sound(String call) {

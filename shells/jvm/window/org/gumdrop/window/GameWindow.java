@@ -4,10 +4,12 @@
 // sound calls are dropped) and prints the links the game asks for.
 //
 //   java -Djava.library.path=DIR -cp CLASSES org.gumdrop.window.GameWindow [--size WxH] [--hold-at N]
+//       [--no-voice]
 //
 // --size is the surface in pixels (default 640x960). --hold-at N stops after frame N and keeps
 // showing it, printing "held at frame N" (with GUMDROP_FIXED_STEP=1 and GUMDROP_SEED the frame
-// is the headless driver's frame N).
+// is the headless driver's frame N). Like a phone's activity it hands the game the system's locale
+// and speaks the captions for a new player; --no-voice turns them off.
 package org.gumdrop.window;
 
 import java.awt.Dimension;
@@ -165,13 +167,14 @@ public class GameWindow extends JComponent {
 
   private static void usage(String why) {
     System.err.println("GameWindow: " + why);
-    System.err.println("usage: GameWindow [--size WxH] [--hold-at FRAME]");
+    System.err.println("usage: GameWindow [--size WxH] [--hold-at FRAME] [--no-voice]");
     System.exit(2);
   }
 
   public static void main(String[] args) {
     int w = 640, h = 960;
     long holdAt = 0;
+    boolean quiet = false;
     for (int i = 0; i < args.length; i++) {
       String value = i + 1 < args.length ? args[i + 1] : null;
       try {
@@ -186,6 +189,8 @@ public class GameWindow extends JComponent {
           holdAt = Long.parseLong(value);
           if (holdAt < 1) usage("--hold-at needs a frame number of at least 1");
           i++;
+        } else if (args[i].equals("--no-voice")) {
+          quiet = true;
         } else {
           usage("unknown option " + args[i]);
         }
@@ -193,6 +198,7 @@ public class GameWindow extends JComponent {
         usage("not a number: " + value);
       }
     }
+    GameActivity.voice = quiet ? 0 : 1;
     final int width = w, height = h;
     final long hold = holdAt;
     SwingUtilities.invokeLater(() -> new GameWindow(width, height, hold).start());
