@@ -125,12 +125,14 @@
   // The languages the game may choose from, as codes: the page's, the stored one, the browser's.
   function languageOf(tag) { return (tag || '').toLowerCase().split(/[-_.@]/)[0]; }
   function storedLanguage() {
-    for (const [name, bytes] of storedFiles()) {
-      if (name !== 'settings.txt') continue;
-      const m = /^string language "([^"\\]*)"/m.exec(new TextDecoder().decode(bytes));
-      if (m) return m[1];
+    let text = null;
+    try {
+      text = localStorage.getItem(storagePrefix + 'settings.txt');
+    } catch (e) {
+      // no storage: no stored language
     }
-    return '';
+    const m = text && /^string language "([^"\\]*)"/m.exec(text);
+    return m ? m[1] : '';
   }
   function languageCandidates() {
     return [params.get('lang'), storedLanguage(), ...(navigator.languages || [navigator.language])]
