@@ -8,12 +8,12 @@
 #include <thread>
 
 #include "art/Icon.h"
+#include "lang/LanguageBake.h"
 #include "package/ContactSheet.h"
 #include "package/ParticleFile.h"
 #include "package/PngFile.h"
 #include "sound/Mp3Encoder.h"
 #include "sound/Sounds.h"
-#include "lang/LanguageBake.h"
 #include "stages/BakeRun.h"
 
 namespace fs = std::filesystem;
