@@ -146,14 +146,15 @@
     const index = await r.json();
     // Sounds are fetched by the sound code when first asked for; everything else is needed
     // before the first frame.
-    // Of the languages' folders, only the catalogues and the languages the game may choose.
-    const wantedLanguages = new Set(languageCandidates());
-    const wanted = index.files.filter((f) => {
-      if (/\.mp3$/i.test(f.name)) return false;
+    // Of the languages' folders, only the catalogues and the languages the game may choose
+    // (English being the one it falls back to).
+    const wantedLanguages = new Set([...languageCandidates(), 'en']);
+    const needed = (f) => {
       const folder = /^([^/]+)\/(.*)$/.exec(f.name);
       return !folder || folder[2] === 'strings.txt' || wantedLanguages.has(folder[1]);
-    });
-    sounds = index.files.filter((f) => /\.mp3$/i.test(f.name)).map((f) => f.name);
+    };
+    const wanted = index.files.filter((f) => !/\.mp3$/i.test(f.name) && needed(f));
+    sounds = index.files.filter((f) => /\.mp3$/i.test(f.name) && needed(f)).map((f) => f.name);
     return Promise.all(wanted.map(async (f) => {
       const reply = await fetch('assets/' + f.name.split('/').map(encodeURIComponent).join('/'));
       if (!reply.ok) return null;  // the engine logs the missing file when it asks for it

@@ -64,7 +64,7 @@ class GumdropSound {
 
   fetchBytes(name) {
     if (!this.bytes.has(name)) {
-      this.bytes.set(name, fetch('assets/' + encodeURIComponent(name))
+      this.bytes.set(name, fetch('assets/' + name.split('/').map(encodeURIComponent).join('/'))
         .then((r) => r.ok ? r.arrayBuffer() : Promise.reject(new Error(`HTTP ${r.status}`)))
         .catch((e) => { this.fail(name, e.message); return null; }));
     }
