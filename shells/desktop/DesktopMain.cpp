@@ -117,14 +117,15 @@ int desktopMain(int argc, char** argv) {
   setup.packageDir = options.assetsDir.empty() ? gumdrop::script::defaultAssetsDir() : options.assetsDir;
   setup.seed = options.seed ? *options.seed : DesktopPlatform::systemSeed();
   setup.csf = static_cast<float>(s.presenter->contentScale());
-  setup.language = options.language;
+  s.session = std::make_unique<gumdrop::shell::Session>(setup, gumdrop::nativeInit, gumdrop::nativeStop);
+  std::vector<std::string> locale;
   // The locale as POSIX resolves it for messages: the first of these that is set.
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
-    if (const char* locale = std::getenv(var); locale && *locale) {
-      setup.systemLanguages = {locale};
+    if (const char* value = std::getenv(var); value && *value) {
+      locale = {value};
       break;
     }
-  s.session = std::make_unique<gumdrop::shell::Session>(setup, gumdrop::nativeInit, gumdrop::nativeStop);
+  s.session->setLanguages(options.language, locale);
   s.session->install();
   gumdrop::script::setUpPlayerVoice(s.session->settings(), options.noVoice);
   gd::director().setEndAllowed(!options.noQuit);

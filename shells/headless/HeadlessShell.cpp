@@ -23,10 +23,10 @@ HeadlessShell::HeadlessShell(const HeadlessOptions& options, StartEntry start, s
     : options_(options),
       platform_(err),
       session_({&platform_, &audio_, options.data,
-                options.assets.empty() ? script::defaultAssetsDir() : options.assets, options.seed, options.csf,
-                options.language},
+                options.assets.empty() ? script::defaultAssetsDir() : options.assets, options.seed, options.csf},
                std::move(start), std::move(stop)) {
   audio_.setFrameSource([] { return gd::context().director ? gd::director().frameCount() : 0L; });
+  session_.setLanguages(options.language, {});
 }
 
 void HeadlessShell::runFrame() { gd::director().mainLoop(kFrameSeconds); }

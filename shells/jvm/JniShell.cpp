@@ -130,8 +130,8 @@ void makeSession(JNIEnv* env, jclass cls) {
   setup.packageDir = packageDir();
   setup.seed = randomSeed();
   setup.csf = displayDensity();
-  setup.systemLanguages = hostLocale(env, cls);
   s.session = std::make_unique<gumdrop::shell::Session>(setup, gumdrop::nativeInit, gumdrop::nativeStop);
+  s.session->setLanguages({}, hostLocale(env, cls));
   const char* fixed = std::getenv("GUMDROP_FIXED_STEP");
   s.fixedStep = fixed && std::string(fixed) == "1";
   int voice = hostVoice(env, cls);

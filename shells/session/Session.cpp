@@ -28,10 +28,15 @@ void Session::install() {
   c.settings = settings_.get();
   c.init();
   c.assets->setRoot(setup_.packageDir);
-  c.languageOption = setup_.language;
-  c.systemLanguages = setup_.systemLanguages;
+  c.languageOption = languageOption_;
+  c.systemLanguages = systemLanguages_;
   gd::director().setContentScaleFactor(setup_.csf);
   installed_ = true;
+}
+
+void Session::setLanguages(std::string option, std::vector<std::string> system) {
+  languageOption_ = std::move(option);
+  systemLanguages_ = std::move(system);
 }
 
 void Session::setAudio(gd::AudioEngine* audio) {

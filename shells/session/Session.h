@@ -35,10 +35,6 @@ struct SessionSetup {
   std::filesystem::path packageDir;  // the application package
   uint64_t seed = 1;                 // of the game's random source
   float csf = 1;                     // pixels per point
-  // The language the shell was asked for (--lang, ?lang=; empty: none) and the system's
-  // locales, most wanted first (none in the headless shell, which never reads them).
-  std::string language;
-  std::vector<std::string> systemLanguages;
 };
 
 class Session {
@@ -52,6 +48,10 @@ class Session {
   // Fills the engine context in; start() does it when it has not been done. A shell that sets
   // the engine up further before the game starts (the renderer's threads) calls it first.
   void install();
+  // Before install(): the language the shell was asked for (--lang, ?lang=; empty: none) and
+  // the system's locales, most wanted first (none from the headless shell, which never reads
+  // them), among which the game chooses when it launches.
+  void setLanguages(std::string option, std::vector<std::string> system);
   // The audio engine, for a shell that opens its sound once the context (and so its log) is up.
   void setAudio(gd::AudioEngine* audio);
   // Installs, sets the frame size and calls the start entry; then writes `retina` (true at two
@@ -84,7 +84,9 @@ class Session {
   bool installed_ = false;
   bool started_ = false;
   int width_ = 0, height_ = 0;
-  long liveBeforeStart_ = 0;  // objects alive before the game was first started
+  long liveBeforeStart_ = 0;
+  std::string languageOption_;
+  std::vector<std::string> systemLanguages_;  // objects alive before the game was first started
 };
 
 }  // namespace gumdrop::shell

@@ -119,9 +119,9 @@ EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double s
   p.host = std::make_unique<QueryHost>(*p.platform, p.tee.get());
 
   p.session = std::make_unique<shell::Session>(
-      shell::SessionSetup{p.platform.get(), audio, kDataDir, kPackageDir, static_cast<uint64_t>(seed), csf,
-                          p.languageOption, p.systemLanguages},
+      shell::SessionSetup{p.platform.get(), audio, kDataDir, kPackageDir, static_cast<uint64_t>(seed), csf},
       nativeInit, nativeStop);
+  p.session->setLanguages(p.languageOption, p.systemLanguages);
   p.session->install();
   script::setUpPlayerVoice(p.session->settings(), p.quiet);
 #ifdef __EMSCRIPTEN_PTHREADS__
