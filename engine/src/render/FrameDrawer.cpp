@@ -95,7 +95,9 @@ void FrameDrawer::draw(const FramePlan& plan, std::vector<DrawCmd>& cmds, const 
     for (size_t i = 0; i < plan.spans.size(); ++i) workOutSpans(cmds[size_t(plan.spans[i])], spanTables_[i]);
     DamageJob job{cmds.data(),       cmds.size(), plan.boxes.data(), plan.firsts.data(),
                   plan.boxes.size(), target,      clearPixel,        &kernels};
-    pool.run(damageBand, &job);
+    int64_t pixels = 0;
+    for (const ClipBox& b : plan.boxes) pixels += int64_t(b.x1 - b.x0) * (b.y1 - b.y0);
+    pool.runFor(damageBand, &job, pixels);
   }
   caches.drop(plan.dropped);
 }

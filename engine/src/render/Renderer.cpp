@@ -119,7 +119,11 @@ struct Renderer::State {
   void flush() {
     if (queue.empty()) return;
     BandJob job{queue.data(), queue.size(), surfaceOf(*queueTarget), kernels};
-    pool.run(drawBand, &job);
+    int64_t pixels = 0;
+    for (const DrawCmd& c : queue)
+      pixels += c.clearFirst ? int64_t(queueTarget->width()) * queueTarget->height()
+                             : int64_t(c.x1 - c.x0) * (c.y1 - c.y0);
+    pool.runFor(drawBand, &job, pixels);
     queue.clear();
     queueTarget = nullptr;
   }
@@ -280,8 +284,8 @@ struct Renderer::State {
     flush();
     if (!clearTarget) return;
     FillJob job{surfaceOf(*clearTarget), clearPixel, kernels};
+    pool.runFor(fillBand, &job, int64_t(clearTarget->width()) * clearTarget->height());
     clearTarget = nullptr;
-    pool.run(fillBand, &job);
   }
 
   void settle() {

@@ -26,9 +26,14 @@ void WorkerPool::resize(int bands) {
     workers_.emplace_back([this, band, start] { workerLoop(band, start); });
 }
 
-void WorkerPool::run(Task task, void* context) {
-  int n = bands();
-  if (n == 1) {
+int WorkerPool::bandsFor(int64_t pixels) const {
+  int64_t worth = pixels / kPixelsPerBand;
+  return worth >= bands() ? bands() : worth < 1 ? 1 : int(worth);
+}
+
+void WorkerPool::run(Task task, void* context, int n) {
+  if (n > bands()) n = bands();
+  if (n <= 1) {
     task(context, 0, 1);
     return;
   }
@@ -36,7 +41,7 @@ void WorkerPool::run(Task task, void* context) {
     std::lock_guard<std::mutex> lock(mutex_);
     task_ = task;
     context_ = context;
-    pending_ = n - 1;
+    pending_ = bands() - 1;
     runBands_ = n;
     ++generation_;
   }
@@ -60,7 +65,8 @@ void WorkerPool::workerLoop(int band, unsigned seen) {
       context = context_;
       n = runBands_;
     }
-    task(context, band, n);
+    // A run of fewer bands than workers leaves the last ones out.
+    if (band < n) task(context, band, n);
     std::lock_guard<std::mutex> lock(mutex_);
     if (--pending_ == 0) done_.notify_one();
   }

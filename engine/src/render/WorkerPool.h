@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,9 +23,19 @@ class WorkerPool {
   void resize(int bands);
   int bands() const { return int(workers_.size()) + 1; }
 
-  void run(Task task, void* context);
+  // Every band, for work of a whole frame.
+  void run(Task task, void* context) { run(task, context, bands()); }
+  // As many bands as `pixels` of work are worth, at most bands(): small work stays on the
+  // calling thread.
+  void runFor(Task task, void* context, int64_t pixels) { run(task, context, bandsFor(pixels)); }
+  int bandsFor(int64_t pixels) const;
 
  private:
+  // Pixels of work a band is worth. Interleaved strips redo each quad's row set-up per strip,
+  // so below about a quarter of a large frame a band costs more than it saves.
+  static constexpr int64_t kPixelsPerBand = int64_t(1) << 19;
+
+  void run(Task task, void* context, int bands);
   void stopWorkers();
   void workerLoop(int band, unsigned seen);
 
