@@ -1,31 +1,53 @@
 // Draws two representative game frames (640 x 960 and 1080 x 1920 pixels) with our renderer,
-// with pixman and with SDL2's software renderer, and prints the median frame times:
-//   frame=<a|b> peer=<pixman|sdl2> ours_ms=<median> peer_ms=<median> ratio=<peer_ms/ours_ms>
-//     full_ms=<median> full_ratio=<peer_ms/full_ms>
+// with pixman and with SDL2's software renderer (and Skia, with --skia), and prints the median
+// frame times:
+//   frame=<a|b> peer=<pixman|sdl2|skia> ours_ms=<median> peer_ms=<median> ratio=<peer_ms/ours_ms>
+//     full_ms=<median> full_ratio=<peer_ms/full_ms> [cold_ms=<median> cold_ratio=<peer_ms/cold_ms>]
 //     mean_diff=<mean difference per channel from ours> off8=<% of pixels off by more than 8>
 // plus, per frame, nanoseconds per drawn pixel and our time on several threads.
 // Every contender does the same work: a tinted sprite is drawn from a copy of its picture tinted
-// once before timing (as a user of the libraries would), and opacity is a plain mask (pixman) or
-// the alpha modulation (SDL2); the closeness figures show at once when a peer draws something else.
+// once before timing (as a user of the libraries would), and opacity is a plain mask (pixman),
+// the alpha modulation (SDL2) or the global alpha (Skia); the closeness figures show at once when
+// a peer draws something else.
 // Usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|avx512|neon] [--dump DIR]
-//                     [--ours-only] [--no-tint] [--breakdown] [--no-shortcuts]
+//                     [--ours-only] [--no-tint] [--breakdown] [--no-shortcuts] [--cold]
+//                     [--draw-list DIR] [--skia] [--sprites N [--moving M]]
 // (DIR receives the frames as PNG; --ours-only skips the peers, for profiling; --no-tint draws
 // every sprite untinted, opacity kept; --breakdown also times each kind of sprite on its own;
 // --no-shortcuts draws every quad of ours through the general path, which gives the same bytes.)
 // Ours draws each frame as the director does, a clear and then the draw list, with the sprites
 // moving by a quarter pixel from frame to frame over a background that stays, so that it redraws
-// only around the sprites (ours_ms); full_ms is ours drawing every pixel of every frame. The
+// only around the sprites (ours_ms); full_ms is ours drawing every pixel of every frame, and
+// cold_ms (--cold) the same with nothing carried over from the frame before: every picture is
+// touched before each frame, so that no hidden tile, pixel cache or content box is reused. The
 // peers draw the whole list every time.
+// pixman runs at the kernel level asked for where it has one (scalar: its C paths; sse2: its SSE2
+// paths, SSSE3 off; wider: all it has), set through PIXMAN_DISABLE, which it reads when it
+// loads, so render_bench starts itself again with it set. SDL2 and Skia pick their own.
+// --draw-list DIR writes each frame's draw list for the peers (frame_<a|b>.json and its pictures
+// as PNG); --skia times bench/skia_peer.mjs on it in the same rounds as the others (node and
+// @napi-rs/canvas from bench/node_modules; without them its lines say "unavailable").
+// --sprites N [--moving M] draws instead N sprites of 64 x 64 over a scaled background at
+// 1080 x 1920, M of them moving by a quarter pixel from frame to frame, and prints
+//   sprites=N moving=M kept_ms=<median> kept_p99=<p99> full_ms=<median> full_p99=<p99>
+//     kept_to_full=<kept_ms/full_ms> [cold_ms=<median> cold_p99=<p99>] same_bytes=<yes|no>
+// where kept is drawn as the director draws, keeping what did not change, and full every pixel.
 #include <SDL.h>
 #include <pixman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +67,7 @@ struct Sprite {
   double degrees;                        // clockwise on screen
   gd::Color4B tint{255, 255, 255, 255};  // premultiplied: tint times opacity, opacity
   bool additive = false;
+  bool moves = true;  // moved from frame to frame, when the sprites move
 };
 
 struct Scene {
@@ -256,27 +279,56 @@ gd::Affine spriteTransform(const Scene& s, const Sprite& sp) {
          gd::Affine::translation(-img.width() / 2.0f, -img.height() / 2.0f);
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+// A contender's frame times over the rounds.
+struct Times {
+  std::vector<double> ms;
+  double median() const { return at(0.5); }
+  double p99() const { return at(0.99); }
+  // The q quantile as the smallest time that at least that share of frames took at most.
+  double at(double q) const {
+    std::vector<double> v = ms;
+    std::sort(v.begin(), v.end());
+    if (q == 0.5) return v[v.size() / 2];
+    size_t i = size_t(std::ceil(q * double(v.size())));
+    return v[std::min(v.size(), std::max<size_t>(i, 1)) - 1];
+  }
+};
+
+// A contender draws one frame and returns how long it took, in milliseconds.
+using Contender = std::function<double()>;
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Medians of each contender's frame time. The contenders take turns in every round so that
-// changes in the machine's load touch them all alike; each draws an untimed frame just before
-// its timed one, as a game draws frame after frame, so that it is timed with its own pictures in
-// the caches rather than the previous contender's.
-std::vector<double> timeRuns(int runs, const std::vector<std::function<void()>>& contenders) {
-  std::vector<std::vector<double>> ms(contenders.size());
+// A contender timed around the whole call.
+Contender timed(std::function<void()> draw) {
+  return [draw = std::move(draw)] {
+    auto t0 = std::chrono::steady_clock::now();
+    draw();
+    return msSince(t0);
+  };
+}
+
+// Each contender's frame times. The contenders take turns in every round so that changes in the
+// machine's load touch them all alike; each draws an untimed frame just before its timed one,
+// as a game draws frame after frame, so that it is timed with its own pictures in the caches
+// rather than the previous contender's.
+std::vector<Times> timeRounds(int runs, const std::vector<Contender>& contenders) {
+  std::vector<Times> times(contenders.size());
   for (int i = 0; i < runs; ++i)
     for (size_t c = 0; c < contenders.size(); ++c) {
       contenders[c]();
-      auto t0 = std::chrono::steady_clock::now();
-      contenders[c]();
-      ms[c].push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      times[c].ms.push_back(contenders[c]());
     }
+  return times;
+}
+
+std::vector<double> timeRuns(int runs, const std::vector<std::function<void()>>& draws) {
+  std::vector<Contender> contenders;
+  for (const auto& d : draws) contenders.push_back(timed(d));
   std::vector<double> medians;
-  for (auto& m : ms) medians.push_back(median(m));
+  for (const Times& t : timeRounds(runs, contenders)) medians.push_back(t.median());
   return medians;
 }
 
@@ -304,7 +356,8 @@ void drawOurs(gd::Renderer& r, const Scene& s, Image& fb, Draw how = Draw::Kept,
     q.image = &img;
     q.texels = gd::Rect(0, 0, float(img.width()), float(img.height()));
     q.texelToTarget = spriteTransform(s, sp);
-    if (!first && how != Draw::ListOnly) q.texelToTarget = gd::Affine::translation(shift, 0) * q.texelToTarget;
+    if (!first && sp.moves && how != Draw::ListOnly)
+      q.texelToTarget = gd::Affine::translation(shift, 0) * q.texelToTarget;
     first = false;
     q.color = sp.tint;
     q.blend = sp.additive ? gd::BlendFunc::additive() : gd::BlendFunc::premultiplied();
@@ -317,6 +370,23 @@ void drawOurs(gd::Renderer& r, const Scene& s, Image& fb, Draw how = Draw::Kept,
 // other frame.
 std::function<void()> moving(gd::Renderer& r, const Scene& s, Image& fb, Draw how) {
   return [&r, &s, &fb, how, n = 0]() mutable { drawOurs(r, s, fb, how, (n++ & 1) ? 0.25f : 0.0f); };
+}
+
+// Every picture of the scene and the frame buffer marked as changed, so that the renderer can
+// reuse nothing it worked out from them.
+void touchAll(const Scene& s, Image& fb) {
+  for (const Ref<Image>& img : s.images) img->data();
+  fb.data();
+}
+
+// Ours drawing every pixel with nothing carried over from the frame before.
+Contender cold(gd::Renderer& r, const Scene& s, Image& fb) {
+  return [&r, &s, &fb, n = 0]() mutable {
+    touchAll(s, fb);
+    auto t0 = std::chrono::steady_clock::now();
+    drawOurs(r, s, fb, Draw::Full, (n++ & 1) ? 0.25f : 0.0f);
+    return msSince(t0);
+  };
 }
 
 struct PixmanPeer {
@@ -426,6 +496,168 @@ struct SdlPeer {
   }
 };
 
+// The frame's draw list for the peers that run outside this process: its pictures (a tinted
+// sprite's as its tinted copy) as PNG and, per sprite, the picture, the texel-to-frame transform
+// (x' = a x + c y + e, y' = b x + d y + f), the opacity and whether it adds. Returns the list's
+// file name, or "" (with a message) when it cannot be written.
+std::string writeDrawList(const Scene& s, const std::string& dir, const std::string& frame) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::vector<const Image*> pictures;
+  for (const Ref<Image>& img : s.images) pictures.push_back(img.get());
+  std::string sprites;
+  for (size_t i = 0; i < s.sprites.size(); ++i) {
+    const Sprite& sp = s.sprites[i];
+    size_t picture = size_t(sp.image);
+    if (s.tinted.size() > i && s.tinted[i]) {
+      picture = pictures.size();
+      pictures.push_back(s.tinted[i].get());
+    }
+    gd::Affine m = spriteTransform(s, sp);
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "%s\n  {\"image\": %zu, \"m\": [%.9g, %.9g, %.9g, %.9g, %.9g, %.9g], "
+                  "\"alpha\": %.9g, \"additive\": %s}",
+                  i ? "," : "", picture, double(m.a), double(m.b), double(m.c), double(m.d), double(m.tx),
+                  double(m.ty), sp.tint.a / 255.0, sp.additive ? "true" : "false");
+    sprites += line;
+  }
+  std::string images;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    std::string name = "frame_" + frame + "_picture" + std::to_string(i) + ".png";
+    if (!gd::writePNG(*pictures[i], dir + "/" + name)) {
+      std::fprintf(stderr, "render_bench: cannot write the draw list's pictures in %s\n", dir.c_str());
+      return "";
+    }
+    images += (i ? ", \"" : "\"") + name + "\"";
+  }
+  std::string file = dir + "/frame_" + frame + ".json";
+  std::ofstream out(file);
+  out << "{\"width\": " << s.width << ", \"height\": " << s.height << ", \"images\": [" << images
+      << "],\n\"sprites\": [" << sprites << "\n]}\n";
+  if (!out.flush()) {
+    std::fprintf(stderr, "render_bench: cannot write %s\n", file.c_str());
+    return "";
+  }
+  return file;
+}
+
+// bench/skia_peer.mjs in a child process drawing a draw list, one command a line.
+class SkiaPeer {
+ public:
+  explicit SkiaPeer(const std::string& list) {
+    int down[2], up[2];
+    if (pipe(down) != 0 || pipe(up) != 0) {
+      why_ = "no pipe to the node process";
+      return;
+    }
+    std::fflush(stdout);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(down[0], 0);
+      dup2(up[1], 1);
+      for (int fd : {down[0], down[1], up[0], up[1]}) close(fd);
+      execlp("node", "node", GUMDROP_SKIA_PEER, list.c_str(), "--serve", static_cast<char*>(nullptr));
+      const char msg[] = "unavailable: node is not installed\n";
+      ssize_t ignored = write(1, msg, sizeof msg - 1);
+      (void)ignored;
+      _exit(0);
+    }
+    close(down[0]);
+    close(up[1]);
+    to_ = fdopen(down[1], "w");
+    from_ = fdopen(up[0], "r");
+    std::string first = readLine();
+    if (first == "ready") {
+      ok_ = true;
+    } else {
+      const std::string prefix = "unavailable: ";
+      why_ = first.rfind(prefix, 0) == 0 ? first.substr(prefix.size())
+             : first.empty()             ? "the node process did not start"
+                                         : first;
+    }
+  }
+  ~SkiaPeer() {
+    if (to_) {
+      std::fputs("quit\n", to_);
+      std::fclose(to_);
+    }
+    if (from_) std::fclose(from_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  SkiaPeer(const SkiaPeer&) = delete;
+  SkiaPeer& operator=(const SkiaPeer&) = delete;
+
+  bool ok() const { return ok_; }
+  const std::string& why() const { return why_; }
+
+  // An untimed frame and a timed one; the timed one's milliseconds as Skia's process saw them.
+  double draw() {
+    if (!send("draw")) return std::nan("");
+    std::string ms = readLine();
+    return ms.empty() ? std::nan("") : std::atof(ms.c_str());
+  }
+
+  // The last frame drawn, premultiplied again from the straight bytes it is read back as.
+  bool pixels(const std::string& file, Image& into) {
+    if (!send("pixels " + file) || readLine() != "ok") return false;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> rgba(size_t(into.width()) * size_t(into.height()) * 4);
+    if (!in.read(reinterpret_cast<char*>(rgba.data()), std::streamsize(rgba.size()))) return false;
+    uint32_t* p = into.data();
+    for (size_t i = 0; i < rgba.size() / 4; ++i) {
+      const uint8_t* c = &rgba[i * 4];
+      auto pre = [a = c[3]](uint8_t v) { return uint8_t((v * a + 127) / 255); };
+      p[i] = Image::pack(pre(c[0]), pre(c[1]), pre(c[2]), c[3]);
+    }
+    return true;
+  }
+
+ private:
+  bool send(const std::string& line) {
+    return ok_ && std::fprintf(to_, "%s\n", line.c_str()) > 0 && std::fflush(to_) == 0;
+  }
+  std::string readLine() {
+    std::string line;
+    for (int c; from_ && (c = std::fgetc(from_)) != EOF && c != '\n';) line += char(c);
+    return line;
+  }
+
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+  bool ok_ = false;
+  std::string why_;
+};
+
+// N sprites of 64 x 64 pixels over a background scaled to the frame, M of them (spread through
+// the list) moving.
+Scene makeSpriteScene(int width, int height, int count, int movingCount) {
+  Scene s;
+  s.width = width;
+  s.height = height;
+  Random rnd{uint32_t(count)};
+  s.images.push_back(background(480, 720));
+  for (int i = 0; i < 4; ++i)
+    s.images.push_back(
+        softShape(64, 64, i % 2 == 0, rnd.range(0.3, 1), rnd.range(0.3, 1), rnd.range(0.3, 1)));
+  const Image& bg = *s.images[0];
+  Sprite back{0, width / 2.0, height / 2.0, double(width) / bg.width(), double(height) / bg.height(), 0};
+  back.moves = false;
+  s.sprites.push_back(back);
+  for (int i = 0; i < count; ++i) {
+    Sprite sp{1 + i % 4, rnd.range(32, width - 32), rnd.range(32, height - 32), 1, 1, 0};
+    // Every (count / movingCount)-th sprite moves, the first of them first in the list.
+    sp.moves = movingCount > 0 && int64_t(i) * movingCount % count < movingCount;
+    s.sprites.push_back(sp);
+  }
+  for (const Sprite& sp : s.sprites) {
+    const Image& img = *s.images[size_t(sp.image)];
+    s.drawnPixels += img.width() * sp.sx * img.height() * sp.sy;
+  }
+  return s;
+}
+
 const char* simdName(gd::Renderer::SimdLevel level) {
   switch (level) {
     case gd::Renderer::SimdLevel::Scalar:
@@ -461,22 +693,98 @@ void breakdown(const char* frame, const Scene& scene, gd::Renderer& ours, Image&
   }
 }
 
+// The --sprites run: kept against drawn whole, and cold.
+int spriteRun(int count, int movingCount, int runs, bool withCold, gd::Renderer::SimdLevel simd,
+              bool shortcuts) {
+  Scene scene = makeSpriteScene(1080, 1920, count, movingCount);
+  gd::Renderer kept, whole, fresh;
+  for (gd::Renderer* r : {&kept, &whole, &fresh}) {
+    r->setSimdLevel(simd);
+    r->setFastPaths(shortcuts);
+  }
+  Image keptFb(scene.width, scene.height), wholeFb(scene.width, scene.height),
+      coldFb(scene.width, scene.height);
+  std::vector<Contender> contenders{timed(moving(kept, scene, keptFb, Draw::Kept)),
+                                    timed(moving(whole, scene, wholeFb, Draw::Full))};
+  if (withCold) contenders.push_back(cold(fresh, scene, coldFb));
+  std::vector<Times> t = timeRounds(runs, contenders);
+  drawOurs(kept, scene, keptFb);
+  drawOurs(whole, scene, wholeFb, Draw::Full);
+  size_t n = size_t(scene.width) * size_t(scene.height);
+  bool same = std::equal(keptFb.data(), keptFb.data() + n, wholeFb.data());
+  std::printf("sprites=%d moving=%d kept_ms=%.3f kept_p99=%.3f full_ms=%.3f full_p99=%.3f kept_to_full=%.2f",
+              count, movingCount, t[0].median(), t[0].p99(), t[1].median(), t[1].p99(),
+              t[0].median() / t[1].median());
+  if (withCold) {
+    drawOurs(fresh, scene, coldFb, Draw::Full);
+    same = same && std::equal(keptFb.data(), keptFb.data() + n, coldFb.data());
+    std::printf(" cold_ms=%.3f cold_p99=%.3f", t[2].median(), t[2].p99());
+  }
+  std::printf(" same_bytes=%s\n", same ? "yes" : "no");
+  return same ? 0 : 1;
+}
+
+// pixman's kernels at the level asked for: the implementations it must leave out.
+const char* pixmanDisabled(gd::Renderer::SimdLevel level) {
+  switch (level) {
+    case gd::Renderer::SimdLevel::Scalar:
+      return "mmx sse2 ssse3 arm-simd arm-neon";
+    case gd::Renderer::SimdLevel::Sse2:
+      return "ssse3";
+    default:
+      return "";
+  }
+}
+
+const char* pixmanLevel(gd::Renderer::SimdLevel level) {
+  switch (level) {
+    case gd::Renderer::SimdLevel::Scalar:
+      return "c";
+    case gd::Renderer::SimdLevel::Sse2:
+      return "sse2";
+    default:
+      return "widest";
+  }
+}
+
+void printPeer(const char* frame, const char* peer, double oursMs, double peerMs, double wholeMs,
+               const double* coldMs, Closeness c) {
+  std::printf("frame=%s peer=%s ours_ms=%.3f peer_ms=%.3f ratio=%.2f full_ms=%.3f full_ratio=%.2f", frame,
+              peer, oursMs, peerMs, peerMs / oursMs, wholeMs, peerMs / wholeMs);
+  if (coldMs) std::printf(" cold_ms=%.3f cold_ratio=%.2f", *coldMs, peerMs / *coldMs);
+  std::printf(" mean_diff=%.2f off8=%.2f%%\n", c.meanDiff, c.off8);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 21, threads = int(std::min(8u, std::max(2u, std::thread::hardware_concurrency())));
-  std::string dump;
-  bool oursOnly = false, noTint = false, withBreakdown = false, shortcuts = true;
+  int sprites = -1, movingSprites = 0;
+  bool runsGiven = false;
+  std::string dump, drawList;
+  bool oursOnly = false, noTint = false, withBreakdown = false, shortcuts = true, withCold = false,
+       withSkia = false;
   gd::Renderer::SimdLevel simd = gd::Renderer::bestSimdLevel();
+  const char* usage =
+      "usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|avx512|neon] [--dump DIR] "
+      "[--ours-only] [--no-tint] [--breakdown] [--no-shortcuts] [--cold] [--draw-list DIR] [--skia] "
+      "[--sprites N [--moving M]]\n";
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if ((arg == "--runs" || arg == "--threads") && i + 1 < argc) {
-      int v = std::atoi(argv[++i]);
-      if (v < 1) {
-        std::fprintf(stderr, "render_bench: %s needs a positive number\n", arg.c_str());
+    if ((arg == "--runs" || arg == "--threads" || arg == "--sprites" || arg == "--moving") && i + 1 < argc) {
+      char* end = nullptr;
+      long v = std::strtol(argv[++i], &end, 10);
+      bool zeroOk = arg == "--moving";
+      if (*end || v < (zeroOk ? 0 : 1) || v > 1000000) {
+        std::fprintf(stderr, "render_bench: %s needs a %s number\n", arg.c_str(),
+                     zeroOk ? "non-negative" : "positive");
         return 2;
       }
-      (arg == "--runs" ? runs : threads) = v;
+      (arg == "--runs"      ? runs
+       : arg == "--threads" ? threads
+       : arg == "--sprites" ? sprites
+                            : movingSprites) = int(v);
+      runsGiven = runsGiven || arg == "--runs";
     } else if (arg == "--simd" && i + 1 < argc) {
       std::string v = argv[++i];
       if (v == "scalar") {
@@ -501,22 +809,61 @@ int main(int argc, char** argv) {
       withBreakdown = true;
     } else if (arg == "--no-shortcuts") {
       shortcuts = false;
+    } else if (arg == "--cold") {
+      withCold = true;
+    } else if (arg == "--skia") {
+      withSkia = withCold = true;
     } else if (arg == "--dump" && i + 1 < argc) {
       dump = argv[++i];
+    } else if (arg == "--draw-list" && i + 1 < argc) {
+      drawList = argv[++i];
     } else {
-      std::fprintf(
-          stderr,
-          "usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|avx512|neon] [--dump DIR] "
-          "[--ours-only] [--no-tint] [--breakdown] [--no-shortcuts]\n");
+      std::fprintf(stderr, "%s", usage);
       return 2;
     }
+  }
+  if (sprites < 0 && movingSprites > 0) {
+    std::fprintf(stderr, "render_bench: --moving goes with --sprites\n");
+    return 2;
+  }
+  if (sprites >= 0 && movingSprites > sprites) {
+    std::fprintf(stderr, "render_bench: --moving %d is more than the %d sprites\n", movingSprites, sprites);
+    return 2;
   }
   if (!gd::Renderer::simdLevelSupported(simd)) {
     std::fprintf(stderr, "render_bench: this CPU does not run the %s kernels\n", simdName(simd));
     return 2;
   }
-  std::printf("simd=%s tint=%s shortcuts=%s runs=%d\n", simdName(simd), noTint ? "no" : "yes",
-              shortcuts ? "yes" : "no", runs);
+  if (sprites >= 0) {
+    std::printf("simd=%s shortcuts=%s runs=%d\n", simdName(simd), shortcuts ? "yes" : "no",
+                runsGiven ? runs : 101);
+    return spriteRun(sprites, movingSprites, runsGiven ? runs : 101, withCold, simd, shortcuts);
+  }
+  // pixman reads PIXMAN_DISABLE once, as it loads: this process starts again with it set.
+  const char* restarted = "GUMDROP_RENDER_BENCH_PIXMAN";
+  bool pixmanSet = std::getenv(restarted) != nullptr;
+  if (!pixmanSet && !oursOnly) {
+    setenv(restarted, "1", 1);
+    if (*pixmanDisabled(simd))
+      setenv("PIXMAN_DISABLE", pixmanDisabled(simd), 1);
+    else
+      unsetenv("PIXMAN_DISABLE");
+    std::fflush(stdout);
+    execv("/proc/self/exe", argv);
+    std::fprintf(stderr,
+                 "render_bench: could not start again with pixman's level set; pixman runs at its widest\n");
+  }
+  const char* pixmanAt = pixmanSet ? pixmanLevel(simd) : "widest";
+  std::printf("simd=%s pixman=%s tint=%s shortcuts=%s runs=%d\n", simdName(simd), pixmanAt,
+              noTint ? "no" : "yes", shortcuts ? "yes" : "no", runs);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::string listDir = drawList;
+  std::filesystem::path tempDir;
+  if (withSkia && listDir.empty()) {
+    std::error_code ec;
+    tempDir = std::filesystem::temp_directory_path(ec) / ("render_bench." + std::to_string(getpid()));
+    listDir = tempDir.string();
+  }
   struct FrameSpec {
     const char* name;
     int w, h;
@@ -525,31 +872,41 @@ int main(int argc, char** argv) {
     Scene scene = makeScene(f.w, f.h);
     if (noTint) removeTints(scene);
     makeTintedCopies(scene);
+    std::string listFile = listDir.empty() ? "" : writeDrawList(scene, listDir, f.name);
     Image fb(f.w, f.h), peerFb(f.w, f.h);
-    gd::Renderer ours, banded;
+    gd::Renderer ours, banded, whole, fresh;
     banded.setThreadCount(threads);
-    ours.setSimdLevel(simd);
-    banded.setSimdLevel(simd);
-    ours.setFastPaths(shortcuts);
-    banded.setFastPaths(shortcuts);
-    Image bandedFb(f.w, f.h), sdlFb(f.w, f.h);
-    gd::Renderer whole;
-    whole.setSimdLevel(simd);
-    whole.setFastPaths(shortcuts);
-    Image wholeFb(f.w, f.h);
-    std::vector<std::function<void()>> contenders{moving(ours, scene, fb, Draw::Kept),
-                                                  moving(whole, scene, wholeFb, Draw::Full)};
-    if (!oursOnly) contenders.push_back(moving(banded, scene, bandedFb, Draw::Kept));
+    for (gd::Renderer* r : {&ours, &banded, &whole, &fresh}) {
+      r->setSimdLevel(simd);
+      r->setFastPaths(shortcuts);
+    }
+    Image bandedFb(f.w, f.h), sdlFb(f.w, f.h), wholeFb(f.w, f.h), coldFb(f.w, f.h), skiaFb(f.w, f.h);
+    // The contenders, each by the index of its figures.
+    std::vector<Contender> contenders;
+    auto add = [&contenders](Contender c) {
+      contenders.push_back(std::move(c));
+      return int(contenders.size() - 1);
+    };
+    int keptAt = add(timed(moving(ours, scene, fb, Draw::Kept)));
+    int wholeAt = add(timed(moving(whole, scene, wholeFb, Draw::Full)));
+    int coldAt = withCold ? add(cold(fresh, scene, coldFb)) : -1;
+    int bandedAt = oursOnly ? -1 : add(timed(moving(banded, scene, bandedFb, Draw::Kept)));
     PixmanPeer pixman(scene, peerFb);
     SdlPeer sdl(scene, sdlFb);
-    if (!oursOnly) contenders.push_back([&] { pixman.draw(scene); });
-    if (!oursOnly && sdl.renderer) contenders.push_back([&] { sdl.draw(scene); });
-    std::vector<double> ms = timeRuns(runs, contenders);
+    int pixmanAtIndex = oursOnly ? -1 : add(timed([&] { pixman.draw(scene); }));
+    int sdlAt = !oursOnly && sdl.renderer ? add(timed([&] { sdl.draw(scene); })) : -1;
+    std::unique_ptr<SkiaPeer> skia;
+    if (withSkia && !oursOnly && !listFile.empty()) skia = std::make_unique<SkiaPeer>(listFile);
+    int skiaAt = skia && skia->ok() ? add([&skia] { return skia->draw(); }) : -1;
+    std::vector<Times> t = timeRounds(runs, contenders);
+    auto ms = [&t](int at) { return t[size_t(at)].median(); };
     // The frames compared are drawn where the peers draw the sprites.
     drawOurs(ours, scene, fb);
     drawOurs(banded, scene, bandedFb);
     drawOurs(whole, scene, wholeFb, Draw::Full);
-    double oursMs = ms[0], wholeMs = ms[1];
+    if (withCold) drawOurs(fresh, scene, coldFb, Draw::Full);
+    double oursMs = ms(keptAt), wholeMs = ms(wholeAt), coldMs = withCold ? ms(coldAt) : 0;
+    const double* coldShown = withCold ? &coldMs : nullptr;
     if (!dump.empty()) {
       gd::writePNG(fb, dump + "/frame_" + f.name + "_ours.png");
       if (!oursOnly) {
@@ -557,31 +914,44 @@ int main(int argc, char** argv) {
         gd::writePNG(sdlFb, dump + "/frame_" + f.name + "_sdl2.png");
       }
     }
+    size_t pixels = size_t(f.w) * size_t(f.h);
+    bool same = std::equal(fb.data(), fb.data() + pixels, wholeFb.data()) &&
+                (!withCold || std::equal(fb.data(), fb.data() + pixels, coldFb.data()));
     if (oursOnly) {
-      std::printf("frame=%s ours_ms=%.3f full_ms=%.3f ns_per_pixel=%.3f\n", f.name, oursMs, wholeMs,
-                  wholeMs * 1e6 / scene.drawnPixels);
+      std::printf("frame=%s ours_ms=%.3f full_ms=%.3f", f.name, oursMs, wholeMs);
+      if (withCold) std::printf(" cold_ms=%.3f cold_p99=%.3f", coldMs, t[size_t(coldAt)].p99());
+      std::printf(" ns_per_pixel=%.3f same_bytes=%s\n", wholeMs * 1e6 / scene.drawnPixels,
+                  same ? "yes" : "no");
       if (withBreakdown) breakdown(f.name, scene, ours, fb, peerFb, sdlFb, runs);
       continue;
     }
-    Closeness pc = closeness(fb, peerFb);
-    std::printf("frame=%s peer=pixman ours_ms=%.3f peer_ms=%.3f ratio=%.2f full_ms=%.3f full_ratio=%.2f "
-                "mean_diff=%.2f off8=%.2f%%\n",
-                f.name, oursMs, ms[3], ms[3] / oursMs, wholeMs, ms[3] / wholeMs, pc.meanDiff, pc.off8);
-    if (sdl.renderer) {
-      Closeness sc = closeness(fb, sdlFb);
-      std::printf("frame=%s peer=sdl2 ours_ms=%.3f peer_ms=%.3f ratio=%.2f full_ms=%.3f full_ratio=%.2f "
-                  "mean_diff=%.2f off8=%.2f%%\n",
-                  f.name, oursMs, ms[4], ms[4] / oursMs, wholeMs, ms[4] / wholeMs, sc.meanDiff, sc.off8);
-    } else {
+    printPeer(f.name, "pixman", oursMs, ms(pixmanAtIndex), wholeMs, coldShown, closeness(fb, peerFb));
+    if (sdlAt >= 0)
+      printPeer(f.name, "sdl2", oursMs, ms(sdlAt), wholeMs, coldShown, closeness(fb, sdlFb));
+    else
       std::printf("frame=%s peer=sdl2 unavailable: %s\n", f.name, SDL_GetError());
+    if (withSkia) {
+      std::string pixelsFile = listDir + "/frame_" + f.name + "_skia.rgba";
+      if (skiaAt >= 0 && !std::isnan(ms(skiaAt)) && skia->pixels(pixelsFile, skiaFb))
+        printPeer(f.name, "skia", oursMs, ms(skiaAt), wholeMs, coldShown, closeness(fb, skiaFb));
+      else
+        std::printf("frame=%s peer=skia unavailable: %s\n", f.name,
+                    skia ? (skia->ok() ? "the node process stopped answering" : skia->why().c_str())
+                         : "the draw list could not be written");
     }
-    std::printf("frame=%s full_ns_per_pixel=%.3f drawn_pixels=%.0f\n", f.name, wholeMs * 1e6 / scene.drawnPixels,
-                scene.drawnPixels);
-    bool same = std::equal(fb.data(), fb.data() + size_t(f.w) * f.h, bandedFb.data()) &&
-                std::equal(fb.data(), fb.data() + size_t(f.w) * f.h, wholeFb.data());
-    std::printf("frame=%s threads=%d ours_ms=%.3f speedup=%.2f same_bytes=%s\n", f.name, threads, ms[2],
-                oursMs / ms[2], same ? "yes" : "no");
+    if (withCold)
+      std::printf("frame=%s cold_ms=%.3f cold_p99=%.3f pixman_ms=%.3f pixman_p99=%.3f\n", f.name, coldMs,
+                  t[size_t(coldAt)].p99(), ms(pixmanAtIndex), t[size_t(pixmanAtIndex)].p99());
+    std::printf("frame=%s full_ns_per_pixel=%.3f drawn_pixels=%.0f\n", f.name,
+                wholeMs * 1e6 / scene.drawnPixels, scene.drawnPixels);
+    same = same && std::equal(fb.data(), fb.data() + pixels, bandedFb.data());
+    std::printf("frame=%s threads=%d ours_ms=%.3f speedup=%.2f same_bytes=%s\n", f.name, threads,
+                ms(bandedAt), oursMs / ms(bandedAt), same ? "yes" : "no");
     if (withBreakdown) breakdown(f.name, scene, ours, fb, peerFb, sdlFb, runs);
+  }
+  if (!tempDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(tempDir, ec);
   }
   return 0;
 }
