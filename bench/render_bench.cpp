@@ -11,7 +11,7 @@
 // a peer draws something else.
 // Usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|avx512|neon] [--dump DIR]
 //                     [--ours-only] [--no-tint] [--breakdown] [--no-shortcuts] [--cold]
-//                     [--draw-list DIR] [--skia] [--sprites N [--moving M]]
+//                     [--draw-list DIR] [--skia] [--sprites N[,N...] [--moving M[,M...]]]
 // (DIR receives the frames as PNG; --ours-only skips the peers, for profiling; --no-tint draws
 // every sprite untinted, opacity kept; --breakdown also times each kind of sprite on its own;
 // --no-shortcuts draws every quad of ours through the general path, which gives the same bytes.)
@@ -27,8 +27,9 @@
 // --draw-list DIR writes each frame's draw list for the peers (frame_<a|b>.json and its pictures
 // as PNG); --skia times bench/skia_peer.mjs on it in the same rounds as the others (node and
 // @napi-rs/canvas from bench/node_modules; without them its lines say "unavailable").
-// --sprites N [--moving M] draws instead N sprites of 64 x 64 over a scaled background at
-// 1080 x 1920, M of them moving by a quarter pixel from frame to frame, and prints
+// --sprites N [--moving M] (each may be a list, and M "all") draws instead N sprites of 64 x 64
+// over a scaled background at 1080 x 1920, M of them moving by a quarter pixel from frame to
+// frame, and prints, for every pair of counts,
 //   sprites=N moving=M kept_ms=<median> kept_p99=<p99> full_ms=<median> full_p99=<p99>
 //     kept_to_full=<kept_ms/full_ms> [cold_ms=<median> cold_p99=<p99>] same_bytes=<yes|no>
 // where kept is drawn as the director draws, keeping what did not change, and full every pixel.
@@ -759,7 +760,8 @@ void printPeer(const char* frame, const char* peer, double oursMs, double peerMs
 
 int main(int argc, char** argv) {
   int runs = 21, threads = int(std::min(8u, std::max(2u, std::thread::hardware_concurrency())));
-  int sprites = -1, movingSprites = 0;
+  // --sprites and --moving: counts, each a list; a moving count of -1 ("all") is every sprite.
+  std::vector<int> sprites, movingSprites;
   bool runsGiven = false;
   std::string dump, drawList;
   bool oursOnly = false, noTint = false, withBreakdown = false, shortcuts = true, withCold = false,
@@ -768,22 +770,33 @@ int main(int argc, char** argv) {
   const char* usage =
       "usage: render_bench [--runs N] [--threads N] [--simd scalar|sse2|avx2|avx512|neon] [--dump DIR] "
       "[--ours-only] [--no-tint] [--breakdown] [--no-shortcuts] [--cold] [--draw-list DIR] [--skia] "
-      "[--sprites N [--moving M]]\n";
+      "[--sprites N[,N...] [--moving M[,M...]]]\n";
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if ((arg == "--runs" || arg == "--threads" || arg == "--sprites" || arg == "--moving") && i + 1 < argc) {
+    if ((arg == "--sprites" || arg == "--moving") && i + 1 < argc) {
+      std::vector<int>& counts = arg == "--sprites" ? sprites : movingSprites;
+      std::string list = argv[++i];
+      for (size_t at = 0; at <= list.size();) {
+        size_t comma = std::min(list.find(',', at), list.size());
+        std::string item = list.substr(at, comma - at);
+        char* end = nullptr;
+        long v = item == "all" && arg == "--moving" ? -1 : std::strtol(item.c_str(), &end, 10);
+        if ((v != -1 && (item.empty() || *end || v < (arg == "--moving" ? 0 : 1))) || v > 100000) {
+          std::fprintf(stderr, "render_bench: %s takes a list of counts (%s), not %s\n", arg.c_str(),
+                       arg == "--moving" ? "0 to 100000, or all" : "1 to 100000", list.c_str());
+          return 2;
+        }
+        counts.push_back(int(v));
+        at = comma + 1;
+      }
+    } else if ((arg == "--runs" || arg == "--threads") && i + 1 < argc) {
       char* end = nullptr;
       long v = std::strtol(argv[++i], &end, 10);
-      bool zeroOk = arg == "--moving";
-      if (*end || v < (zeroOk ? 0 : 1) || v > 1000000) {
-        std::fprintf(stderr, "render_bench: %s needs a %s number\n", arg.c_str(),
-                     zeroOk ? "non-negative" : "positive");
+      if (*end || v < 1 || v > 1000000) {
+        std::fprintf(stderr, "render_bench: %s needs a positive number\n", arg.c_str());
         return 2;
       }
-      (arg == "--runs"      ? runs
-       : arg == "--threads" ? threads
-       : arg == "--sprites" ? sprites
-                            : movingSprites) = int(v);
+      (arg == "--runs" ? runs : threads) = int(v);
       runsGiven = runsGiven || arg == "--runs";
     } else if (arg == "--simd" && i + 1 < argc) {
       std::string v = argv[++i];
@@ -822,22 +835,29 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (sprites < 0 && movingSprites > 0) {
+  if (sprites.empty() && !movingSprites.empty()) {
     std::fprintf(stderr, "render_bench: --moving goes with --sprites\n");
     return 2;
   }
-  if (sprites >= 0 && movingSprites > sprites) {
-    std::fprintf(stderr, "render_bench: --moving %d is more than the %d sprites\n", movingSprites, sprites);
-    return 2;
-  }
+  if (movingSprites.empty()) movingSprites.push_back(0);
+  for (int n : sprites)
+    for (int m : movingSprites)
+      if (m > n) {
+        std::fprintf(stderr, "render_bench: --moving %d is more than the %d sprites\n", m, n);
+        return 2;
+      }
   if (!gd::Renderer::simdLevelSupported(simd)) {
     std::fprintf(stderr, "render_bench: this CPU does not run the %s kernels\n", simdName(simd));
     return 2;
   }
-  if (sprites >= 0) {
-    std::printf("simd=%s shortcuts=%s runs=%d\n", simdName(simd), shortcuts ? "yes" : "no",
-                runsGiven ? runs : 101);
-    return spriteRun(sprites, movingSprites, runsGiven ? runs : 101, withCold, simd, shortcuts);
+  if (!sprites.empty()) {
+    int spriteRuns = runsGiven ? runs : 101;
+    std::printf("simd=%s shortcuts=%s runs=%d\n", simdName(simd), shortcuts ? "yes" : "no", spriteRuns);
+    int status = 0;
+    for (int n : sprites)
+      for (int m : movingSprites)
+        status = std::max(status, spriteRun(n, m < 0 ? n : m, spriteRuns, withCold, simd, shortcuts));
+    return status;
   }
   // pixman reads PIXMAN_DISABLE once, as it loads: this process starts again with it set.
   const char* restarted = "GUMDROP_RENDER_BENCH_PIXMAN";
