@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/SavedGame.h"
 #include "common/CaptionVoice.h"
 #include "common/Utilities.h"
 
@@ -20,6 +21,11 @@ SceneLayer::SceneFactory titleScene = nullptr;
 }  // namespace
 
 void SceneLayer::setTitleScene(SceneFactory title) { titleScene = title; }
+
+void SceneLayer::onEnter() {
+  gd::Layer::onEnter();
+  SavedGame::reached(className());
+}
 
 void SceneLayer::keyBackClicked() {
   if (!titleScene) return;

@@ -29,6 +29,8 @@ class SceneLayer : public gd::Layer {
   // Back key to the title screen, which is then the only scene on the stack (a chooser pushed
   // over a fill scene takes that scene with it).
   void keyBackClicked() override;
+  // Keeps the step as where the game comes back to after it was ended from outside.
+  void onEnter() override;
 
   // The title screen's factory, which the app installs at start-up: the skeleton knows no
   // screen of its own. Until one is installed, Back does nothing.

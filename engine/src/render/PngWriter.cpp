@@ -25,31 +25,23 @@ struct FileCloser {
 
 }  // namespace
 
-bool writePNG(const Image& image, const std::string& path, bool rowsBottomUp) {
-  if (image.empty()) {
-    gd::log("cannot write %s: the image is empty", path.c_str());
-    return false;
-  }
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    gd::log("cannot write %s", path.c_str());
-    return false;
-  }
-  FileCloser closer{f};
+namespace {
+
+// The rows of `image` as 8-bit straight-alpha RGBA through libpng, to whatever `sink` does with
+// the bytes; false when libpng fails.
+bool encodeRows(const Image& image, bool rowsBottomUp, png_rw_ptr write, png_flush_ptr flush, void* sink) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    gd::log("cannot write %s: out of memory", path.c_str());
     return false;
   }
   std::vector<uint8_t> row(size_t(image.width()) * 4);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    gd::log("cannot write %s", path.c_str());
     return false;
   }
-  png_init_io(png, f);
+  png_set_write_fn(png, sink, write, flush);
   png_set_IHDR(png, info, image.width(), image.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -66,11 +58,47 @@ bool writePNG(const Image& image, const std::string& path, bool rowsBottomUp) {
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(f) != 0 || std::ferror(f)) {
+  return true;
+}
+
+void writeToFile(png_structp png, png_bytep data, png_size_t size) {
+  FILE* f = static_cast<FILE*>(png_get_io_ptr(png));
+  if (std::fwrite(data, 1, size, f) != size) png_error(png, "write failed");
+}
+
+void flushFile(png_structp png) { std::fflush(static_cast<FILE*>(png_get_io_ptr(png))); }
+
+void writeToBytes(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+
+void flushNothing(png_structp) {}
+
+}  // namespace
+
+bool writePNG(const Image& image, const std::string& path, bool rowsBottomUp) {
+  if (image.empty()) {
+    gd::log("cannot write %s: the image is empty", path.c_str());
+    return false;
+  }
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    gd::log("cannot write %s", path.c_str());
+    return false;
+  }
+  FileCloser closer{f};
+  if (!encodeRows(image, rowsBottomUp, writeToFile, flushFile, f) || std::fflush(f) != 0 || std::ferror(f)) {
     gd::log("cannot write %s", path.c_str());
     return false;
   }
   return true;
+}
+
+std::vector<unsigned char> encodePNG(const Image& image, bool rowsBottomUp) {
+  std::vector<unsigned char> bytes;
+  if (image.empty() || !encodeRows(image, rowsBottomUp, writeToBytes, flushNothing, &bytes)) bytes.clear();
+  return bytes;
 }
 
 }  // namespace gd

@@ -251,7 +251,7 @@ std::string serialize(const std::map<std::string, SettingsStore::Value>& values)
   return text;
 }
 
-bool writeAll(int fd, const std::string& text) {
+bool writeAll(int fd, std::string_view text) {
   const char* p = text.data();
   size_t left = text.size();
   while (left > 0) {
@@ -510,6 +510,23 @@ bool SettingsStore::flush() {
     fail(EFBIG, "settings: %s would be larger than %zu bytes; not written", file_.c_str(), kMaxFileSize);
     return false;
   }
+  AtomicWriteError error;
+  if (!writeFileAtomically(file_, text, &error)) {
+    fail(error.code, "settings: %s", error.message.c_str());
+    return false;
+  }
+  dirty_ = false;
+  reportedErrno_ = 0;
+  if (!swept_) {
+    swept_ = true;
+    removeStaleTemporaryFiles(file_, kStaleTemporaryAge);
+  }
+  return true;
+}
+
+bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, AtomicWriteError* error) {
+  std::filesystem::path dir = file.parent_path();
+  std::string name = file.filename().string();
   Folder folder(dir);
   // A name of this process's own, created afresh: a second game on the same folder never writes
   // into this file, and whatever else stands in the folder (a link, a FIFO, a stale file) is
@@ -522,43 +539,38 @@ bool SettingsStore::flush() {
                   0644);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) {
-    fail(errno, "settings: cannot write %s: %s", (dir / tmp).c_str(), std::strerror(errno));
+  auto failed = [&](int err, const std::string& what) {
+    if (error) *error = {err, what + ": " + std::strerror(err)};
     return false;
-  }
-  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  };
+  if (fd < 0) return failed(errno, "cannot write " + (dir / tmp).string());
+  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
   int savedErrno = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     savedErrno = errno;
   }
   if (ok && ::renameat(folder.fd(), folder.at(tmp).c_str(), folder.fd(), folder.at(name).c_str()) != 0) {
-    fail(errno, "settings: cannot replace %s: %s", file_.c_str(), std::strerror(errno));
+    int err = errno;
     ::unlinkat(folder.fd(), folder.at(tmp).c_str(), 0);
-    return false;
+    return failed(err, "cannot replace " + file.string());
   }
   if (!ok) {
-    fail(savedErrno, "settings: cannot write %s: %s", (dir / tmp).c_str(), std::strerror(savedErrno));
     ::unlinkat(folder.fd(), folder.at(tmp).c_str(), 0);
-    return false;
+    return failed(savedErrno, "cannot write " + (dir / tmp).string());
   }
   folder.sync();
-  dirty_ = false;
-  reportedErrno_ = 0;
-  if (!swept_) {
-    swept_ = true;
-    removeStaleTemporaryFiles(folder);
-  }
   return true;
 }
 
-void SettingsStore::removeStaleTemporaryFiles(const detail::Folder& folder) const {
-  // A game killed in the middle of a flush leaves its temporary file. Another game's file lives
-  // for the few milliseconds of its flush, so one that old is nobody's; and only regular files
+void removeStaleTemporaryFiles(const std::filesystem::path& file, std::chrono::seconds age) {
+  // A game killed in the middle of a write leaves its temporary file. Another game's file lives
+  // for the few milliseconds of its write, so one that old is nobody's; and only regular files
   // are removed, never a link or anything else someone put there.
-  std::string name = file_.filename().string();
+  std::filesystem::path dir = file.parent_path();
+  Folder folder(dir);
+  std::string name = file.filename().string();
   std::error_code ec;
-  std::filesystem::path dir = file_.parent_path();
   auto now = std::filesystem::file_time_type::clock::now();
   for (std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
        it.increment(ec)) {
@@ -568,7 +580,7 @@ void SettingsStore::removeStaleTemporaryFiles(const detail::Folder& folder) cons
     std::error_code statError;
     if (!it->is_regular_file(statError) || it->is_symlink(statError)) continue;
     auto written = it->last_write_time(statError);
-    if (statError || now - written < kStaleTemporaryAge) continue;
+    if (statError || now - written < age) continue;
     ::unlinkat(folder.fd(), folder.at(entry).c_str(), 0);
   }
 }

@@ -57,6 +57,28 @@ gd::Ref<gd::Scene> LayerLollipop::scene(gd::Ref<gd::RenderTexture> moldTexture) 
   return scene;
 }
 
+gd::Ref<gd::Scene> LayerLollipop::sceneWithToppings(gd::Ref<gd::RenderTexture> moldTexture,
+                                                  const std::vector<SavedGame::Topping>& toppings) {
+  gd::Ref<gd::Scene> scene = gd::Scene::create();
+  gd::Ref<LayerLollipop> layer = LayerLollipop::create();
+  if (!layer) return scene;
+  scene->addChild(layer, 0);
+  layer->setupLayer(moldTexture.get());
+  for (const SavedGame::Topping& t : toppings) {
+    gd::Ref<gd::Sprite> topping = gd::Sprite::createWithSpriteFrameName(t.frame);
+    topping->setPosition(t.position);
+    topping->setRotation(t.rotation);
+    layer->innerLayer->addChild(topping, 255);
+    layer->appliedToppings.push_back(topping);
+  }
+  return scene;
+}
+
+gd::Ref<gd::Sprite> LayerLollipop::finishedPicture() const {
+  gd::Ref<gd::Sprite> atRest = candyOf(candySprite->texture());
+  return gd::Ref<gd::Sprite>(drawPicture(atRest, appliedToppings)->sprite());
+}
+
 gd::Ref<gd::Sprite> LayerLollipop::candyOf(gd::Texture* picture) {
   // Drawn every frame: only the texels that hold the candy.
   gd::Ref<gd::Sprite> candy = gd::Sprite::createWithSpriteFrame(trimmedFrame(gd::Ref<gd::Texture>(picture)));
@@ -296,6 +318,8 @@ void LayerLollipop::touchEnded(gd::Touch* touch) {
   if (scrollLayer) {
     removeScrollHint();
     scrollLayer->lift(p);
+  } else {
+    SavedGame::keepToppings(appliedToppings);
   }
 }
 
@@ -341,6 +365,7 @@ void LayerLollipop::btnTappedRestart(gd::Node*) {
   appliedToppings.clear();
   // The finger on the screen may be dragging one of them.
   heldTopping = nullptr;
+  SavedGame::keepToppings(appliedToppings);
 }
 
 void LayerLollipop::btnTappedDone(gd::Node*) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SavedGame.h"
 #include "common/MaskLayer.h"
 #include "common/Picker.h"
 #include "common/SceneLayer.h"
@@ -25,6 +26,9 @@ class LayerLollipop : public SceneLayer {
   // `moldTexture`: the 1024 x 1024 picture of the candy whose point (x, y) is the design point
   // (x, y) when its node sits at (512, 512). The scene keeps only its texture.
   static gd::Ref<gd::Scene> scene(gd::Ref<gd::RenderTexture> moldTexture);
+  // The same screen with toppings placed before (a game come back to).
+  static gd::Ref<gd::Scene> sceneWithToppings(gd::Ref<gd::RenderTexture> moldTexture,
+                                              const std::vector<SavedGame::Topping>& toppings);
 
   // The candy as this screen shows it at rest: a sprite on the picture's texture, upright,
   // anchored at its bottom centre.
@@ -54,6 +58,8 @@ class LayerLollipop : public SceneLayer {
 
   void btnTappedRestart(gd::Node* sender);
   void btnTappedDone(gd::Node* sender);
+  // What Done draws: the candy at rest with the toppings now placed.
+  gd::Ref<gd::Sprite> finishedPicture() const;
   void removeHelp(gd::Node* hint);
 
  private:

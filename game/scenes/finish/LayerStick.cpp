@@ -6,6 +6,7 @@
 #include <gd/runtime/Touch.h>
 #include <gd/text/Strings.h>
 
+#include "app/SavedGame.h"
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
 #include "scenes/finish/LayerTimer.h"
@@ -50,7 +51,17 @@ gd::Ref<gd::Scene> LayerStick::sceneWithTexture(gd::Ref<gd::RenderTexture> fillT
   if (fillTexture) {
     layer->moldTexture = copyOfMold(*fillTexture);
     layer->moldTexture->setName("moldTexture");
+    SavedGame::keepCandy(*layer->moldTexture);
   }
+  scene->addChild(layer, 0);
+  return scene;
+}
+
+gd::Ref<gd::Scene> LayerStick::sceneWithCandy(gd::Ref<gd::RenderTexture> moldTexture) {
+  gd::Ref<gd::Scene> scene = gd::Scene::create();
+  gd::Ref<LayerStick> layer = create();
+  if (!layer) return scene;
+  layer->moldTexture = std::move(moldTexture);
   scene->addChild(layer, 0);
   return scene;
 }

@@ -20,6 +20,8 @@ class LayerStick : public SceneLayer {
   GD_CREATE_FUNC(LayerStick)
   // fillTexture: the filled mold at the place and scale the fill scene gave it.
   static gd::Ref<gd::Scene> sceneWithTexture(gd::Ref<gd::RenderTexture> fillTexture);
+  // The same screen carrying `moldTexture` itself, a copy made before (a game come back to).
+  static gd::Ref<gd::Scene> sceneWithCandy(gd::Ref<gd::RenderTexture> moldTexture);
   // A 1024 x 1024 point render texture with the picture of `source` drawn as the engine draws it
   // in a frame, at the source's position and scale.
   static gd::Ref<gd::RenderTexture> copyOfMold(gd::RenderTexture& source);

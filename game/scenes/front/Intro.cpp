@@ -6,6 +6,7 @@
 #include <gd/runtime/Director.h>
 #include <gd/scene/Sprite.h>
 
+#include "app/SavedGame.h"
 #include "common/TraceLines.h"
 #include "common/Utilities.h"
 #include "scenes/front/PreMenu.h"
@@ -62,6 +63,8 @@ bool Intro::init() {
   return true;
 }
 
-void Intro::switchScene(float) { gd::director().replaceScene(PreMenu::scene()); }
+void Intro::switchScene(float) {
+  if (!SavedGame::resume()) gd::director().replaceScene(PreMenu::scene());
+}
 
 }  // namespace gumdrop

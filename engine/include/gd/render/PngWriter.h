@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "gd/render/Image.h"
 
@@ -11,5 +12,7 @@ namespace gd {
 
 // False, with one log line naming the file, when the file cannot be written.
 bool writePNG(const Image& image, const std::string& path, bool rowsBottomUp = false);
+// The same PNG in memory; empty when the image is empty or cannot be encoded.
+std::vector<unsigned char> encodePNG(const Image& image, bool rowsBottomUp = false);
 
 }  // namespace gd

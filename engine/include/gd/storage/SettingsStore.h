@@ -71,7 +71,6 @@ class SettingsStore {
   void setAside(const detail::Folder& folder, const std::string& error);
   void set(const std::string& key, Value value);
   void fail(int err, const char* format, ...) __attribute__((format(printf, 3, 4)));
-  void removeStaleTemporaryFiles(const detail::Folder& folder) const;
 
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
@@ -79,5 +78,17 @@ class SettingsStore {
   bool swept_ = false;     // stale temporary files were looked for
   int reportedErrno_ = 0;  // the cause of the last failure logged, until a flush succeeds
 };
+
+struct AtomicWriteError {
+  int code = 0;         // errno
+  std::string message;  // "cannot write PATH: reason", "cannot replace PATH: reason"
+};
+
+// Replaces `file` with `bytes` as the store's flush does: a new temporary file of this writer's
+// own beside it (created exclusively, never through a link), fsync, rename over the old one, so
+// a crash leaves the old file or the new one, never a mix. The folder must exist.
+bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, AtomicWriteError* error);
+// Removes the temporary files writeFileAtomically left beside `file` at least `age` ago.
+void removeStaleTemporaryFiles(const std::filesystem::path& file, std::chrono::seconds age);
 
 }  // namespace gd
