@@ -175,6 +175,10 @@ std::optional<Record> parse(const std::string& text, long long* time, std::strin
       return std::nullopt;
     }
   }
+  if (!sawTime && record.step.empty() && record.candyHash.empty() && record.toppings.empty()) {
+    *error = "";  // emptied: nothing to come back to
+    return std::nullopt;
+  }
   if (!sawTime || record.step.empty()) {
     *error = "incomplete";
     return std::nullopt;
@@ -276,7 +280,11 @@ void forget() {
   current = Record{};
   if (!kept()) return;
   std::error_code ec;
-  std::filesystem::remove(folder() / kRecordFile, ec);
+  std::filesystem::path file = folder() / kRecordFile;
+  // Emptied rather than removed: a shell that copies the folder elsewhere (the web page's
+  // storage) sees the change, where it would miss a file that is gone.
+  if (std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+    writeAtomically(file, std::string(kHeader) + "\n");
   std::filesystem::remove(folder() / kCandyFile, ec);
 }
 
@@ -296,6 +304,7 @@ bool resume() {
   long long time = 0;
   std::optional<Record> record = parse(std::string(bytes.begin(), bytes.end()), &time, &error);
   if (!record) {
+    if (error.empty()) return false;
     drop(file.string() + " is damaged (" + error + ")");
     return false;
   }

@@ -25,7 +25,7 @@ void reached(const std::string& step);
 void keepCandy(const gd::RenderTexture& moldTexture);
 // The decorating screen's toppings in drawing order, after every change.
 void keepToppings(const std::vector<gd::Ref<gd::Sprite>>& toppings);
-// Nothing to come back to.
+// Nothing to come back to (the record is emptied, the picture removed).
 void forget();
 
 // Runs the recorded step in place of the title screen; false (the record gone, with one log

@@ -3,7 +3,8 @@
 
 A script file holds one or more runs. `#! run OPTIONS...` starts a run with extra options for
 `gumdrop --headless` (the runs of one file share one fresh settings folder, so a later run is a
-restart of the program). `#> JSON` after a query is matched against that query's answer;
+restart of the program, after the game was left from its title: the record of where a game
+stood is removed between runs, so every run starts at the logo and the title). `#> JSON` after a query is matched against that query's answer;
 `#end> JSON` matches the line printed when the game ends itself.
 
 A run fails when the engine reports a problem on standard error (a line starting "assets:",
@@ -166,6 +167,9 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory(prefix="gumdrop-test-") as data:
         for index, run in enumerate(parse(args.script, defines), 1):
+            for kept in ("saved-game.txt", "saved-candy.png"):
+                if os.path.exists(os.path.join(data, kept)):
+                    os.remove(os.path.join(data, kept))
             command = [exe, "--headless", "--data", data, "--assets", assets] + run["options"]
             proc = subprocess.run(command, input="".join(run["lines"]), capture_output=True, text=True,
                                   timeout=300, cwd=data)
