@@ -283,8 +283,10 @@ void forget() {
   std::filesystem::path file = folder() / kRecordFile;
   // Emptied rather than removed: a shell that copies the folder elsewhere (the web page's
   // storage) sees the change, where it would miss a file that is gone.
-  if (std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
-    writeAtomically(file, std::string(kHeader) + "\n");
+  std::string empty = std::string(kHeader) + "\n";
+  if (std::filesystem::exists(std::filesystem::symlink_status(file, ec)) &&
+      !(std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == empty.size()))
+    writeAtomically(file, empty);
   std::filesystem::remove(folder() / kCandyFile, ec);
 }
 
