@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "shells/script/PictureFolder.h"
+
 namespace gumdrop::desktop {
 
 void DesktopPlatform::log(std::string_view line) {
@@ -25,6 +27,12 @@ void DesktopPlatform::trace(std::string_view line) {
 void DesktopPlatform::openURL(const std::string& url) {
   if (record_) record_->addLink(url);
   links_.open(url);
+}
+
+void DesktopPlatform::keepPicture(const std::vector<unsigned char>& png) {
+  std::string error;
+  if (script::keepPicture(script::defaultPictureDir(), png, &error).empty())
+    log("candy picture: " + error + "; the game goes on");
 }
 
 double DesktopPlatform::now() {

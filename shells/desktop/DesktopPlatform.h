@@ -1,7 +1,7 @@
 // The desktop's platform services: diagnostic lines to standard error, links to the browser,
 // and a monotonic clock. Trace lines reach standard error only when verbose. With a record (a
 // scripted run), every log and trace line and every link is also kept there for the script's
-// queries.
+// queries. Kept pictures go into the player's pictures folder under Gumdrop/.
 #pragma once
 
 #include <chrono>
@@ -21,6 +21,9 @@ class DesktopPlatform : public gd::Platform {
   void trace(std::string_view line) override;
   void openURL(const std::string& url) override;
   double now() override;
+  // The finished candy goes into the player's pictures folder.
+  bool keepsPictures() const override { return true; }
+  void keepPicture(const std::vector<unsigned char>& png) override;
 
   LinkOpener& links() { return links_; }
   void setVerbose(bool on) { verbose_ = on; }

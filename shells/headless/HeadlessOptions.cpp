@@ -36,7 +36,7 @@ bool parseFactor(std::string_view s, float& out) {
 
 const char kHeadlessUsage[] =
     "usage: gumdrop --headless [--size WxH] [--csf F] [--data DIR] [--assets DIR] [--seed N] "
-    "[--script FILE] [--lang CODE]\n";
+    "[--script FILE] [--lang CODE] [--keep-candies]\n";
 
 int HeadlessOptions::pixelsWide() const { return static_cast<int>(std::lround(width * double(csf))); }
 int HeadlessOptions::pixelsHigh() const { return static_cast<int>(std::lround(height * double(csf))); }
@@ -52,6 +52,10 @@ bool parseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions&
     }
     if (name == "--help" || name == "-h") {
       out.help = true;
+      continue;
+    }
+    if (name == "--keep-candies" && !inlineValue) {
+      out.keepCandies = true;
       continue;
     }
     static const std::string_view withValue[] = {"--size",   "--csf",  "--data",

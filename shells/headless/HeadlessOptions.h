@@ -1,5 +1,5 @@
 // The command line of the headless shell (everything but --headless itself):
-//   [--size WxH] [--csf F] [--data DIR] [--assets DIR] [--seed N] [--script FILE|-] [--lang CODE]
+//   [--size WxH] [--csf F] [--data DIR] [--assets DIR] [--seed N] [--script FILE|-] [--lang CODE] [--keep-candies]
 // Options take their value as the next word or after '='; a repeated option keeps the last.
 #pragma once
 
@@ -19,6 +19,7 @@ struct HeadlessOptions {
   std::string script = "-";  // "-": standard input
   std::string language;      // empty: English; the machine's locale is never read here
   bool help = false;
+  bool keepCandies = false;  // Done also writes the candy into data/candies/
   std::string note;  // a value that was taken in part (a --csf above kMaxCsf), for standard error
 
   int pixelsWide() const;

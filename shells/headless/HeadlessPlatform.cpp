@@ -4,6 +4,7 @@
 
 #include "gd/runtime/Context.h"
 #include "gd/runtime/Director.h"
+#include "shells/script/PictureFolder.h"
 
 namespace gumdrop::headless {
 
@@ -13,6 +14,12 @@ void HeadlessPlatform::log(std::string_view line) {
 }
 
 void HeadlessPlatform::openURL(const std::string& url) { record_.addLink(url); }
+
+void HeadlessPlatform::keepPicture(const std::vector<unsigned char>& png) {
+  if (pictureDir_.empty()) return;
+  std::string error;
+  if (script::keepPicture(pictureDir_, png, &error).empty()) log("candy picture: " + error + "; the game goes on");
+}
 
 double HeadlessPlatform::now() {
   if (!gd::context().director) return 0;

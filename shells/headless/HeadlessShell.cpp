@@ -25,6 +25,7 @@ HeadlessShell::HeadlessShell(const HeadlessOptions& options, StartEntry start, s
       session_({&platform_, &audio_, options.data,
                 options.assets.empty() ? script::defaultAssetsDir() : options.assets, options.seed, options.csf},
                std::move(start), std::move(stop)) {
+  if (options.keepCandies) platform_.setPictureDir(options.data / "candies");
   audio_.setFrameSource([] { return gd::context().director ? gd::director().frameCount() : 0L; });
   session_.setLanguages(options.language, {});
 }

@@ -29,4 +29,6 @@ void gd_page_voice_play(const char* file);
 // Keeps one file of the data folder in the browser's storage, replacing its previous
 // contents in one step.
 void gd_page_store_file(const char* name, const char* bytes, int length);
+// Offers a picture (PNG bytes) for the player to save, through a link beside the canvas.
+void gd_page_offer_picture(const unsigned char* bytes, int length);
 }

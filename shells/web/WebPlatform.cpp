@@ -23,6 +23,10 @@ void WebPlatform::openURL(const std::string& url) {
   gd_page_open_link(url.c_str());
 }
 
+void WebPlatform::keepPicture(const std::vector<unsigned char>& png) {
+  gd_page_offer_picture(png.data(), static_cast<int>(png.size()));
+}
+
 double WebPlatform::now() { return emscripten_get_now() / 1000.0; }
 
 }  // namespace gumdrop::web

@@ -17,6 +17,9 @@ class WebPlatform : public gd::Platform {
   void trace(std::string_view line) override;
   void openURL(const std::string& url) override;
   double now() override;
+  // The finished candy is offered through a "Save the candy" link beside the canvas.
+  bool keepsPictures() const override { return true; }
+  void keepPicture(const std::vector<unsigned char>& png) override;
 
   script::ShellRecord& record() { return record_; }
 

@@ -28,6 +28,8 @@ need() {
 }
 
 work=$(mktemp -d)
+# A candy kept on Done lands here, never in the tester's own pictures.
+export XDG_PICTURES_DIR="$work/pictures"
 pids=()
 track() { pids+=("$1"); }
 cleanup() {

@@ -13,6 +13,7 @@
 #include "common/MaskLayer.h"
 #include "common/SettingsKeys.h"
 #include "common/Utilities.h"
+#include "scenes/finish/Keepsake.h"
 #include "scenes/finish/LayerEat.h"
 #include "scenes/finish/PictureFrame.h"
 #include "scenes/finish/Squash.h"
@@ -373,6 +374,7 @@ void LayerLollipop::btnTappedDone(gd::Node*) {
   gd::audio().playEffect("button.mp3");
   candySprite->setOpacity(255);
   gd::Ref<gd::RenderTexture> picture = drawPicture(candySprite, appliedToppings);
+  Keepsake::keep(stickSprite, candySprite, appliedToppings);
   gd::director().pushScene(LayerEat::sceneWithTextureSprite(gd::Ref<gd::Sprite>(picture->sprite())));
 }
 

@@ -108,6 +108,20 @@
     }
   }
 
+  // The finished candy, offered through a small link beside the canvas; the newest replaces
+  // the one before.
+  let candyURL = null;
+  function offerPicture(bytes) {
+    const link = document.getElementById('save-candy');
+    if (!link) return;
+    if (candyURL) URL.revokeObjectURL(candyURL);
+    candyURL = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+    const stamp = new Date().toISOString().slice(0, 19).replace(/[T:]/g, '-');
+    link.href = candyURL;
+    link.download = `candy-${stamp}.png`;
+    link.hidden = false;
+  }
+
   function openLink(url) {
     let link = null;
     try {
@@ -441,7 +455,7 @@
       }
     }
     if (variant === 'gumdrop') await loadScript('gumdrop.js');
-    const page = { log, openLink, storeFile, sound };
+    const page = { log, openLink, storeFile, offerPicture, sound };
     return createGumdrop({ page, print: log, printErr: log });
   }
 

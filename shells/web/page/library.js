@@ -40,6 +40,10 @@ mergeInto(LibraryManager.library, {
   gd_page_effects_resume: function () {
     Module.page.sound.resumeEffects();
   },
+  gd_page_offer_picture: function (bytes, length) {
+    // A page of its own (a test's) may offer no pictures.
+    if (Module.page.offerPicture) Module.page.offerPicture(HEAPU8.slice(bytes, bytes + length));
+  },
   gd_page_store_file: function (name, bytes, length) {
     Module.page.storeFile(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
   },

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gd {
 
@@ -20,6 +21,12 @@ class Platform {
   virtual void openURL(const std::string& url) = 0;
   // Monotonic seconds.
   virtual double now() = 0;
+  // Whether the player keeps the pictures the game makes (the finished candy); the game draws
+  // one only then.
+  virtual bool keepsPictures() const { return false; }
+  // A picture for the player to keep, as PNG bytes; where and how is the shell's affair, and a
+  // failure costs one log line, never the game.
+  virtual void keepPicture(const std::vector<unsigned char>& png) { (void)png; }
 };
 
 }  // namespace gd
