@@ -32,6 +32,8 @@ GD
 run() {
   local data=$1
   shift
+  # A game left at a cooking step comes back to it; every run here starts at the title.
+  rm -f "$data/saved-game.txt"
   env -u LC_ALL -u LC_MESSAGES LANG=fr_FR.UTF-8 SDL_AUDIODRIVER=dummy \
     "$game" --size 640x960 --seed 1 --data "$data" --assets "$assets" --script "$script" "$@" \
     >"$work/out" 2>"$work/err" || fail "the game failed ($*)"

@@ -45,6 +45,8 @@ try {
     'the page plays the German clip from its folder');
   c.equal(b.errors(), [], 'no error on the console');
 
+  // A page left at a cooking step comes back to it; this visit starts at the title again.
+  await b.page.evaluate(() => localStorage.removeItem('gumdrop:data/saved-game.txt'));
   await b.load('step=manual&seed=1&lang=de&voice=0');
   await toMolds(b);
   c.equal((await b.query('sounds')).sounds.filter((s) => s.op === 'voice'), [], 'voice=0 says nothing');
