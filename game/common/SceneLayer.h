@@ -37,6 +37,9 @@ class SceneLayer : public gd::Layer {
   using SceneFactory = gd::Ref<gd::Scene> (*)();
   static void setTitleScene(SceneFactory title);
 
+  // A label in the caption's style, not yet placed: for captions that live elsewhere.
+  static gd::Ref<gd::Label> captionLabel(const std::string& text);
+
  protected:
   // Initialises the layer part, then sets up the background and innerLayer; false when the
   // layer part fails.
@@ -60,8 +63,6 @@ class SceneLayer : public gd::Layer {
   // one wider than the 640-point design width is scaled down to fit it. `text` is the English
   // text (marked with GD_TEXT); the label shows it in the player's language.
   gd::Label* addCaption(const std::string& text, Banner banner);
-  // A label in the caption's style, not yet placed: for captions that live elsewhere.
-  static gd::Ref<gd::Label> captionLabel(const std::string& text);
   // "Star.plist" at a design point, above everything, gone when it has finished.
   void addStarBurst(gd::Vec2 at);
   // The Next arrow, 70 design points above the window's bottom edge at design x, in a menu of

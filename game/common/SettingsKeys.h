@@ -19,6 +19,9 @@ inline constexpr const char* helpGarbage = "help_garbage";
 // the player shells turn on for a new player.
 inline constexpr const char* language = "language";
 inline constexpr const char* speakCaptions = "speak_captions";
+// The store links wait behind a question for an adult; the player shells turn it on for a new
+// player.
+inline constexpr const char* parentalGate = "parental_gate";
 
 // Written by the platform shell. The masks take the frame's own pixels per point, not `retina`.
 inline constexpr const char* adHeight = "adHeight";  // banner strip height in design points

@@ -117,6 +117,7 @@ int desktopMain(int argc, char** argv) {
   setup.packageDir = options.assetsDir.empty() ? gumdrop::script::defaultAssetsDir() : options.assetsDir;
   setup.seed = options.seed ? *options.seed : DesktopPlatform::systemSeed();
   setup.csf = static_cast<float>(s.presenter->contentScale());
+  setup.parentalGate = true;
   s.session = std::make_unique<gumdrop::shell::Session>(setup, gumdrop::nativeInit, gumdrop::nativeStop);
   std::vector<std::string> locale;
   // The locale as POSIX resolves it for messages: the first of these that is set.

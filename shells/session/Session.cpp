@@ -58,6 +58,7 @@ void Session::startGame() {
   if (start_) start_(width_, height_);
   started_ = true;
   settings_->setBool("retina", setup_.csf == 2);
+  if (setup_.parentalGate && !settings_->values().count("parental_gate")) settings_->setBool("parental_gate", true);
   settings_->flush();
 }
 

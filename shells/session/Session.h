@@ -35,6 +35,8 @@ struct SessionSetup {
   std::filesystem::path packageDir;  // the application package
   uint64_t seed = 1;                 // of the game's random source
   float csf = 1;                     // pixels per point
+  bool parentalGate = false;         // a player's shell: the gate before the store links is on
+                                     // for a new player
 };
 
 class Session {

@@ -119,7 +119,7 @@ EMSCRIPTEN_KEEPALIVE int gd_web_start(int width, int height, float csf, double s
   p.host = std::make_unique<QueryHost>(*p.platform, p.tee.get());
 
   p.session = std::make_unique<shell::Session>(
-      shell::SessionSetup{p.platform.get(), audio, kDataDir, kPackageDir, static_cast<uint64_t>(seed), csf},
+      shell::SessionSetup{p.platform.get(), audio, kDataDir, kPackageDir, static_cast<uint64_t>(seed), csf, true},
       nativeInit, nativeStop);
   p.session->setLanguages(p.languageOption, p.systemLanguages);
   p.session->install();

@@ -7,6 +7,8 @@
 #          brings it back
 #   audio  with SDL's disk audio driver, the samples after the music starts are not silent,
 #          and they are silent when the music is muted
+#   gate   a new player's window has the parental gate on: the rate link asks its question and
+#          opens nothing
 # Exits 77 (skipped) when Xvfb or a tool is missing, saying why.
 set -uo pipefail
 mode=$1 game=$2 assets=$3
@@ -133,6 +135,26 @@ PY
   quiet=$(tail_loud "$work/muted.raw")
   [ "$quiet" = 0 ] || fail "$quiet loud samples with the music muted"
   echo "music is heard ($loud loud samples) and muted music is silent"
+  ;;
+gate)
+  cat >"$work/script.gd" <<SCRIPT
+wait 5.5
+settings
+tapnode file=RateUs.png
+frames 2
+find name=gateQuestion
+links
+SCRIPT
+  "$game" --size 640x960 --seed 7 --data "$work/data" --assets "$assets" --script "$work/script.gd" \
+    >"$work/out" 2>"$work/err" || fail "the scripted window run failed: $(tail -n 5 "$work/err")"
+  python3 - "$work/out" <<'CHECK' || fail "$(cat "$work/out")"
+import json, sys
+settings, found, links = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")][:3]
+assert settings["settings"].get("parental_gate") is True, "the gate is off"
+assert [n.get("text", "").startswith("What is ") for n in found["nodes"]] == [True], "no question"
+assert links["links"] == [], "a link opened"
+CHECK
+  echo "a new player's window asks its question before the store link"
   ;;
 *)
   echo "unknown mode $mode"

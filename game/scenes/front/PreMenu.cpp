@@ -12,6 +12,7 @@
 #include "common/TraceLines.h"
 #include "common/Utilities.h"
 #include "scenes/front/LayerType.h"
+#include "scenes/front/ParentalGate.h"
 
 namespace gumdrop {
 namespace {
@@ -78,7 +79,22 @@ bool PreMenu::init() {
   return true;
 }
 
-void PreMenu::keyBackClicked() { gd::director().end(); }
+void PreMenu::keyBackClicked() {
+  if (auto* gate = dynamic_cast<ParentalGate*>(innerLayer->getChildByName("parentalGate"))) {
+    gate->close();
+    return;
+  }
+  gd::director().end();
+}
+
+void PreMenu::openStoreLink(const char* url) {
+  if (!gd::settings().getBool(keys::parentalGate)) {
+    Utilities::openURL(url);
+    return;
+  }
+  if (innerLayer->getChildByName("parentalGate")) return;
+  ParentalGate::show(innerLayer, [url] { Utilities::openURL(url); });
+}
 
 void PreMenu::playMovedSound() { gd::audio().playEffect("move.mp3"); }
 
@@ -87,11 +103,11 @@ void PreMenu::btnTapped(gd::Node*) {
   gd::director().replaceScene(LayerType::scene());
 }
 
-void PreMenu::btnGamesTapped(gd::Node*) { Utilities::openURL(GUMDROP_MAKER_URL); }
+void PreMenu::btnGamesTapped(gd::Node*) { openStoreLink(GUMDROP_MAKER_URL); }
 
 void PreMenu::menuRate(gd::Node*) {
   gd::audio().playEffect("click.mp3");
-  Utilities::openURL(GUMDROP_STORE_URL);
+  openStoreLink(GUMDROP_STORE_URL);
 }
 
 void PreMenu::btnMusicTapped(gd::Node* sender) {

@@ -139,6 +139,15 @@ try {
   const opened = b.context.waitForEvent('page', { timeout: 10000 });
   await b.tap(round(await b.nodeCentre('file=bt_Quillmoss.png')), { between: 1 });
   await b.step(1);
+  // A new player's page has the parental gate on: the link opens once its question is answered.
+  const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+  const gateQuestion = (await b.query('find name=gateQuestion')).nodes.map((n) => n.text);
+  const m = /^What is (\w+) times (\w+)\?$/.exec(gateQuestion[0] || '');
+  c.ok(gateQuestion.length === 1 && m, `the parental gate asks its question (${gateQuestion})`);
+  for (const digit of String(m ? words.indexOf(m[1]) * words.indexOf(m[2]) : 0)) {
+    await b.tap(round(await b.nodeCentre(`name=gateKey${digit}`)), { between: 1 });
+    await b.step(1);
+  }
   const tab = await opened;
   await tab.waitForLoadState();
   const links = (await b.query('links')).links;

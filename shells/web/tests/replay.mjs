@@ -209,7 +209,9 @@ async function main() {
     if (o.record) writeFileSync(o.record, r.record.join('\n') + '\n');
     const pageSeconds = (Date.now() - started) / 1000;
     // The driver's shots go where the comparison finds them.
-    const script = r.record.map((l) => (l.startsWith('shot ') ? `shot ${join(dir, l.slice(5) + '.png')}` : l));
+    // The page is a player's shell, with the parental gate on for a new player; so is the driver here.
+    const script = ['set parental_gate bool true',
+      ...r.record.map((l) => (l.startsWith('shot ') ? `shot ${join(dir, l.slice(5) + '.png')}` : l))];
     const t = Date.now();
     const driver = headless(o.gumdrop, o.assets, script.join('\n') + '\n', ['--seed', seed, '--size', '640x960']);
     const threads = await b.page.evaluate(() => window.gumdrop.threads);

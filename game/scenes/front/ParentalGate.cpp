@@ -1,0 +1,133 @@
+#include "scenes/front/ParentalGate.h"
+
+#include <gd/runtime/Context.h>
+#include <gd/runtime/Touch.h>
+#include <gd/runtime/TouchDispatcher.h>
+#include <gd/scene/Sprite.h>
+
+#include <cmath>
+
+#include "common/SceneLayer.h"
+#include "common/SettingsKeys.h"
+
+namespace gumdrop {
+
+namespace {
+
+// The words of the question, one table to translate.
+constexpr const char* kNumberWords[] = {"zero",  "one",  "two", "three", "four",
+                                        "five",  "six",  "seven", "eight", "nine"};
+constexpr const char* kQuestionStart = "What is ";
+constexpr const char* kQuestionTimes = " times ";
+constexpr const char* kQuestionEnd = "?";
+
+// The panel in design points, over the title's buttons.
+constexpr gd::Rect kPanel{60, 200, 520, 560};
+constexpr float kKeyWidth = 96, kKeyHeight = 90;
+constexpr gd::Vec2 kQuestionAt{320, 690};
+
+// Keys 1 to 9 in three rows of three, 0 below the middle, as on a phone.
+gd::Vec2 keyCentre(int digit) {
+  if (digit == 0) return {320, 270};
+  int row = (digit - 1) / 3, column = (digit - 1) % 3;
+  return {320 + (column - 1) * 120.0f, 590 - row * 106.0f};
+}
+
+}  // namespace
+
+std::string ParentalGate::question(int a, int b) {
+  return std::string(kQuestionStart) + kNumberWords[a] + kQuestionTimes + kNumberWords[b] + kQuestionEnd;
+}
+
+ParentalGate* ParentalGate::show(gd::Node* innerLayer, std::function<void()> open) {
+  gd::Ref<ParentalGate> gate = create();
+  if (!gate) return nullptr;
+  gate->open_ = std::move(open);
+  gate->setName("parentalGate");
+  innerLayer->addChild(gate, 1000);
+  return gate.get();
+}
+
+bool ParentalGate::init() {
+  if (!gd::Layer::init()) return false;
+  setContentSize({0, 0});
+  setAnchorPoint({0, 0});
+  int a = 3 + int(gd::arc4random() % 7), b = 3 + int(gd::arc4random() % 7);
+  answer_ = a * b;
+
+  gd::Ref<gd::Sprite> panel = gd::Sprite::createWithFile("bg.png");
+  panel->setName("gatePanel");
+  gd::Size size = panel->contentSize();
+  if (size.width > 0 && size.height > 0)
+    panel->setScale(kPanel.size.width / size.width, kPanel.size.height / size.height);
+  panel->setPosition(kPanel.origin.x + kPanel.size.width / 2, kPanel.origin.y + kPanel.size.height / 2);
+  panel->setColor({150, 150, 170});
+  addChild(panel, 0);
+
+  gd::Ref<gd::Label> label = SceneLayer::captionLabel(question(a, b));
+  label->setName("gateQuestion");
+  label->setPosition(kQuestionAt);
+  addChild(label, 1);
+
+  for (int digit = 0; digit <= 9; ++digit) {
+    gd::Ref<gd::Label> key = SceneLayer::captionLabel(std::to_string(digit));
+    key->setName("gateKey" + std::to_string(digit));
+    key->setScale(1.5f);
+    key->setPosition(keyCentre(digit));
+    addChild(key, 1);
+  }
+
+  setTouchPriority(gd::TouchDispatcher::kMenuPriority - 1);
+  setSwallowsTouches(true);
+  setTouchEnabled(true);
+  return true;
+}
+
+void ParentalGate::close() {
+  setTouchEnabled(false);
+  removeFromParent(true);
+}
+
+gd::Vec2 ParentalGate::pointOf(const gd::Touch* touch) const {
+  return parent() ? parent()->convertToNodeSpace(touch->location()) : touch->location();
+}
+
+int ParentalGate::keyAt(gd::Vec2 p) const {
+  for (int digit = 0; digit <= 9; ++digit) {
+    gd::Vec2 c = keyCentre(digit);
+    if (std::abs(p.x - c.x) <= kKeyWidth / 2 && std::abs(p.y - c.y) <= kKeyHeight / 2) return digit;
+  }
+  return -1;
+}
+
+bool ParentalGate::touchBegan(gd::Touch* touch) {
+  // Every touch is the panel's while it is open: the title's buttons under it never react.
+  pressed_ = keyAt(pointOf(touch));
+  return true;
+}
+
+void ParentalGate::touchEnded(gd::Touch* touch) {
+  gd::Vec2 p = pointOf(touch);
+  int key = keyAt(p);
+  bool inside = kPanel.containsPoint(p);
+  int pressed = pressed_;
+  pressed_ = -1;
+  if (!inside) {
+    close();
+    return;
+  }
+  if (key >= 0 && key == pressed) type(key);
+}
+
+void ParentalGate::type(int digit) {
+  gd::audio().playEffect("button.mp3");
+  typed_ += char('0' + digit);
+  std::string answer = std::to_string(answer_);
+  if (typed_.size() < answer.size()) return;
+  gd::Ref<ParentalGate> keep(this);
+  std::function<void()> open = typed_ == answer ? open_ : nullptr;
+  close();
+  if (open) open();
+}
+
+}  // namespace gumdrop
