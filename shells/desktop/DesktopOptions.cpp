@@ -34,7 +34,7 @@ const char* usage() {
          "               [--lang CODE] [--no-voice] [--script FILE [--player-input]] [--verbose]\n"
          "               [--no-quit]\n"
          "       gumdrop --headless [--size WxH] [--csf F] [--data DIR] [--assets DIR] [--seed N]\n"
-         "               [--lang CODE] [--script FILE]\n"
+         "               [--lang CODE] [--script FILE] [--keep-candies]\n"
          "       gumdrop --help | --version\n"
          "\n"
          "  --size WxH      window size in points (default: a 2:3 window that fits the display)\n"
@@ -50,7 +50,8 @@ const char* usage() {
          "  --verbose       print the screens' trace lines, not only warnings and errors\n"
          "  --no-quit       Back on the title screen stays there; close the window to quit\n"
          "  --headless      no window, no sound: run a script frame by frame, answers as JSON lines\n"
-         "  --csf F         with --headless: pixels per point\n"
+         "  --csf F         with --headless: pixels per point (at most 8)\n"
+         "  --keep-candies  with --headless: Done also writes the candy into candies/ of the data folder\n"
          "  --help          print this and exit\n"
          "  --version       print the version and exit\n";
 }
