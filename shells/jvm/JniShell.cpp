@@ -116,6 +116,22 @@ int hostVoice(JNIEnv* env, jclass cls) {
   return v;
 }
 
+// `static boolean hostParentalGate()`: true when a new player's store links are to wait behind
+// the parental gate; a host without it keeps them open at once.
+bool hostParentalGate(JNIEnv* env, jclass cls) {
+  jmethodID method = env->GetStaticMethodID(cls, "hostParentalGate", "()Z");
+  if (!method) {
+    env->ExceptionClear();
+    return false;
+  }
+  jboolean on = env->CallStaticBooleanMethod(cls, method);
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    return false;
+  }
+  return on == JNI_TRUE;
+}
+
 void makeSession(JNIEnv* env, jclass cls) {
   Shell& s = shell();
   if (!s.vm) env->GetJavaVM(&s.vm);
@@ -130,6 +146,7 @@ void makeSession(JNIEnv* env, jclass cls) {
   setup.packageDir = packageDir();
   setup.seed = randomSeed();
   setup.csf = displayDensity();
+  setup.parentalGate = hostParentalGate(env, cls);
   s.session = std::make_unique<gumdrop::shell::Session>(setup, gumdrop::nativeInit, gumdrop::nativeStop);
   s.session->setLanguages({}, hostLocale(env, cls));
   const char* fixed = std::getenv("GUMDROP_FIXED_STEP");

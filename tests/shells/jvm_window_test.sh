@@ -2,7 +2,8 @@
 # The Java window host (shells/jvm/window) in a real X server (Xvfb).
 # Usage: jvm_window_test.sh MODE JAVAC JAVA LIBRARY_DIR JAVA_SOURCES GUMDROP
 #   shot   the window held at frame 400 shows exactly the headless driver's frame 400
-#   click  a mouse click on the title's music button reaches the game; Escape then quits it
+#   click  a mouse click on the title's music button reaches the game; Escape then quits it; the
+#          parental gate is on for the new player
 # Exits 77 (skipped) when Xvfb, a tool or a windowing Java runtime is missing, saying why.
 set -uo pipefail
 mode=$1 javac=$2 java=$3 libdir=$4 sources=$5 game=$6
@@ -46,7 +47,9 @@ click)
   # The music button: design point (518, 160) of the title screen, y from the top on 640x960.
   click_mutes_music "$wid" 518 800 "$work/data"
   escape_quits "$pid"
-  echo "the click muted the music and Escape quit cleanly"
+  grep -q 'parental_gate.*true' "$work/data/settings.txt" ||
+    fail "the window host did not turn the parental gate on for a new player: $(cat "$work/data/settings.txt")"
+  echo "the click muted the music, the gate is on for a new player, and Escape quit cleanly"
   ;;
 *)
   echo "unknown mode $mode"

@@ -25,6 +25,9 @@ public class GameActivity {
   // them quiet, -1 (an embedder that says nothing) leaves the stored setting as it is.
   public static volatile String locale = Locale.getDefault().toLanguageTag();
   public static volatile int voice = -1;
+  // Whether a new player's store links wait behind the parental gate: a player's host says
+  // true; an embedder that says nothing gets the links at once.
+  public static volatile boolean parentalGate = false;
 
   static String hostLocale() {
     return locale;
@@ -32,6 +35,10 @@ public class GameActivity {
 
   static int hostVoice() {
     return voice;
+  }
+
+  static boolean hostParentalGate() {
+    return parentalGate;
   }
 
   // Called by the game when the player taps a store link.

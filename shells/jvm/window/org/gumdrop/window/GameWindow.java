@@ -199,6 +199,7 @@ public class GameWindow extends JComponent {
       }
     }
     GameActivity.voice = quiet ? 0 : 1;
+    GameActivity.parentalGate = true;
     final int width = w, height = h;
     final long hold = holdAt;
     SwingUtilities.invokeLater(() -> new GameWindow(width, height, hold).start());
