@@ -105,13 +105,18 @@ gd::Label* SceneLayer::addCaption(const std::string& text, Banner banner) {
 }
 
 gd::Ref<gd::Label> SceneLayer::captionLabel(const std::string& text) {
-  gd::Ref<gd::Label> caption = gd::Label::create(gd::assets().strings().text(text), "MarketFelt.ttf", 40);
-  caption->setColor(gd::colors::white);
   // A caption wider than the design area would be cut off at the window's edges on a 2:3 screen.
-  float width = caption->contentSize().width;
-  if (width > Utilities::designWidth) caption->setScale(Utilities::designWidth / width);
+  gd::Ref<gd::Label> caption = unspokenLabel(gd::assets().strings().text(text), Utilities::designWidth);
   CaptionVoice::attach(caption.get(), text);
   return caption;
+}
+
+gd::Ref<gd::Label> SceneLayer::unspokenLabel(const std::string& shown, float width) {
+  gd::Ref<gd::Label> label = gd::Label::create(shown, "MarketFelt.ttf", 40);
+  label->setColor(gd::colors::white);
+  float drawn = label->contentSize().width;
+  if (drawn > width) label->setScale(width / drawn);
+  return label;
 }
 
 void SceneLayer::addStarBurst(gd::Vec2 at) {

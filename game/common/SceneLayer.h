@@ -39,6 +39,9 @@ class SceneLayer : public gd::Layer {
 
   // A label in the caption's style, not yet placed: for captions that live elsewhere.
   static gd::Ref<gd::Label> captionLabel(const std::string& text);
+  // The caption's style for a text already in the game's language that no voice says, scaled
+  // down to `width` points when wider.
+  static gd::Ref<gd::Label> unspokenLabel(const std::string& shown, float width);
 
  protected:
   // Initialises the layer part, then sets up the background and innerLayer; false when the

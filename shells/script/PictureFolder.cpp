@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "shells/script/ShellPaths.h"
@@ -66,11 +68,60 @@ std::filesystem::path keepPicture(const std::filesystem::path& folder, const std
   return {};
 }
 
+std::filesystem::path picturesInUserDirs(const std::string& text, const std::filesystem::path& home) {
+  std::filesystem::path found;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    size_t start = line.find_first_not_of(" \t");
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
+    std::string value;
+    bool closed = false;
+    size_t i = start + key.size();
+    for (; i < line.size(); ++i) {
+      if (line[i] == '\\' && i + 1 < line.size()) {
+        value += line[++i];
+      } else if (line[i] == '"') {
+        closed = true;
+        break;
+      } else {
+        value += line[i];
+      }
+    }
+    if (!closed || line.find_first_not_of(" \t\r", i + 1) != std::string::npos) continue;
+    const std::string homeWord = "$HOME";
+    if (value.compare(0, homeWord.size(), homeWord) == 0 &&
+        (value.size() == homeWord.size() || value[homeWord.size()] == '/'))
+      found = home / std::filesystem::path(value.substr(homeWord.size())).relative_path();
+    else if (!value.empty() && value[0] == '/')
+      found = value;
+    else
+      continue;
+    // The last line wins, as when the shell reads the file.
+  }
+  found = found.lexically_normal();
+  if (!found.has_filename()) found = found.parent_path();  // "/home/x/" is /home/x
+  return found;
+}
+
 std::filesystem::path defaultPictureDir() {
   const char* pictures = std::getenv("XDG_PICTURES_DIR");
   if (pictures && pictures[0] == '/') return std::filesystem::path(pictures) / "Gumdrop";
   const char* home = std::getenv("HOME");
   std::filesystem::path base = home && home[0] ? std::filesystem::path(home) : accountHome();
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::filesystem::path list =
+      (config && config[0] == '/' ? std::filesystem::path(config) : base / ".config") / "user-dirs.dirs";
+  std::ifstream in(list, std::ios::binary);
+  if (in) {
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::path named = picturesInUserDirs(text, base);
+    if (!named.empty()) return named / "Gumdrop";
+  }
   return base / "Pictures" / "Gumdrop";
 }
 

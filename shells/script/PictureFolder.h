@@ -14,8 +14,15 @@ namespace gumdrop::script {
 std::filesystem::path keepPicture(const std::filesystem::path& folder, const std::vector<unsigned char>& png,
                                   std::string* error);
 
-// $XDG_PICTURES_DIR when it is an absolute path, else ~/Pictures (~ as for the data folder),
-// with Gumdrop/ under it.
+// The pictures folder a desktop names, with Gumdrop/ under it: $XDG_PICTURES_DIR when it is an
+// absolute path, else the XDG_PICTURES_DIR line of the user's folder list
+// ($XDG_CONFIG_HOME/user-dirs.dirs, ~/.config/ by default, which the desktop writes in the
+// user's language: ~/Bilder, ~/Images), else ~/Pictures; ~ as for the data folder.
 std::filesystem::path defaultPictureDir();
+
+// The pictures folder a folder list's text names, or empty when it names none. The file is
+// read, never run: a value is "$HOME/..." or an absolute "/...", in double quotes, a backslash
+// escaping the next character; anything else on the line makes it name nothing.
+std::filesystem::path picturesInUserDirs(const std::string& text, const std::filesystem::path& home);
 
 }  // namespace gumdrop::script

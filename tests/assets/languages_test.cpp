@@ -55,7 +55,9 @@ TEST(Languages, EveryLanguageHasEveryStringAndCaptionInItsCatalogue) {
       const gd::Phrase* p = strings.find(english);
       ASSERT_TRUE(p) << lang.code << " lacks \"" << english << "\"";
       EXPECT_EQ(p->text, lang.words.at(english)) << lang.code;
-      if (lang.code != "en") {
+      // A number's word may be the same in two languages (six in French).
+      bool number = std::count(set.unspoken.begin(), set.unspoken.end(), english) && english.find(' ') == std::string::npos;
+      if (lang.code != "en" && !number) {
         EXPECT_NE(p->text, english) << lang.code << " leaves \"" << english << "\" in English";
       }
     }
@@ -84,11 +86,38 @@ TEST(Languages, EveryCaptionIsSpokenInEveryLanguageByAClipOfItsOwn) {
     }
     EXPECT_EQ(clips.size(), set.languages.size()) << "two languages share a clip of \"" << english << "\"";
   }
-  // The words on pictures are not spoken.
-  gd::Strings english = catalogueOf("en");
-  const gd::Phrase* start = english.find("Start");
-  ASSERT_TRUE(start);
-  EXPECT_TRUE(start->clip.empty());
+  // The words on pictures are not spoken, nor is the parental gate's question.
+  ASSERT_GE(set.unspoken.size(), 8u);
+  for (const auto& lang : set.languages) {
+    gd::Strings strings = catalogueOf(lang.code);
+    std::vector<std::string> silent = set.unspoken;
+    silent.push_back("Start");
+    for (const auto& english : silent) {
+      const gd::Phrase* p = strings.find(english);
+      ASSERT_TRUE(p) << lang.code << " lacks \"" << english << "\"";
+      EXPECT_TRUE(p->clip.empty()) << lang.code << " speaks \"" << english << "\"";
+    }
+  }
+}
+
+TEST(Languages, TheParentalGatesQuestionIsWholeAndLegibleInEveryLanguage) {
+  gd::Ref<gd::Font> font = package().font("MarketFelt.ttf");
+  ASSERT_TRUE(font);
+  const char* numbers[] = {"three", "four", "five", "six", "seven", "eight", "nine"};
+  for (const auto& lang : languages().languages) {
+    const auto& words = lang.words;
+    float widest = 0;
+    std::string longest;
+    for (const char* a : numbers)
+      for (const char* b : numbers) {
+        std::string text = gd::fillIn(words.at("What is %s times %s?"), {words.at(a), words.at(b)});
+        EXPECT_TRUE(font->covers(text)) << lang.code << ": the font lacks a letter of \"" << text << "\"";
+        float width = font->measure(text, 40).width;
+        if (width > widest) widest = width, longest = text;
+      }
+    // The caption's 40 points, scaled into the 560 points of the panel a grown-up reads it in.
+    EXPECT_GE(560 / widest, 0.6f) << lang.code << ": \"" << longest << "\" is " << widest << " points wide";
+  }
 }
 
 TEST(Languages, EveryPictureWithWordsHasAVariantOfItsSizeInEveryLanguage) {

@@ -2,20 +2,23 @@
 """The parental gate before the title's store links, through the headless game.
 
 With `parental_gate` set, a store link asks "What is seven times four?" (numbers 3 to 9, from
-the game's random source) and opens only after the right answer; a wrong answer, a tap outside
+the game's random source), in words of the game's language, and opens only after the right answer; a wrong answer, a tap outside
 the panel or Back closes it with nothing opened, and nothing under the panel reacts. Without the
 setting (the headless default) the links open at once.
 
-usage: parental_gate_test.py --exe GUMDROP --assets DIR
+usage: parental_gate_test.py --exe GUMDROP --assets DIR --po DIR
 """
 
 import argparse
+import glob
 import json
+import os
 import re
 import subprocess
 import sys
 import tempfile
 
+QUESTION = "What is %s times %s?"
 WORDS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"]
 TITLE = "wait 5.2\n"
 GATE_ON = "set parental_gate bool true\n"
@@ -28,24 +31,50 @@ def fail(message):
     sys.exit(1)
 
 
-def run(args, script, seed=1):
+def translations(po_dir):
+    """{code: {english: text}} from the translators' files, English as it stands."""
+    found = {"en": {}}
+    for path in sorted(glob.glob(os.path.join(po_dir, "*.po"))):
+        words, msgid = {}, None
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                m = re.match(r'(msgid|msgstr) "(.*)"$', line.strip())
+                if m and m.group(1) == "msgid":
+                    msgid = m.group(2)
+                elif m and msgid:
+                    words[msgid] = m.group(2)
+        found[os.path.basename(path)[:-3]] = words
+    return found
+
+
+def run(args, script, seed=1, lang=None):
     with tempfile.TemporaryDirectory() as data:
-        proc = subprocess.run([args.exe, "--headless", "--assets", args.assets, "--data", data, "--seed", str(seed)],
+        proc = subprocess.run([args.exe, "--headless", "--assets", args.assets, "--data", data, "--seed", str(seed)] +
+                              (["--lang", lang] if lang else []),
                               input=script, capture_output=True, text=True, timeout=120)
     if proc.returncode != 0:
         fail("the game failed: " + proc.stderr[-500:])
     return [json.loads(l) for l in proc.stdout.splitlines() if l.strip()]
 
 
-def question(args, seed, link):
-    out = run(args, GATE_ON + TITLE + "tapnode %s\nframes 2\nfind name=gateQuestion\nlinks\n" % link, seed)
-    nodes, links = out[0]["nodes"], out[1]["links"]
-    if len(nodes) != 1 or links:
+def question(args, seed, link, lang=None, words=None):
+    """The answer to the question the link asks, read from its words in the game's language."""
+    words = words or {}
+    out = run(args, GATE_ON + TITLE + "tapnode %s\nframes 2\nfind name=gateQuestion\nlinks\n"
+              "find name=gatePanel\n" % link, seed, lang)
+    nodes, links, panel = out[0]["nodes"], out[1]["links"], out[2]["nodes"]
+    if len(nodes) != 1 or links or len(panel) != 1:
         fail("seed %d: the link gave %s and opened %s" % (seed, nodes, links))
-    m = re.fullmatch(r"What is (\w+) times (\w+)\?", nodes[0].get("text", ""))
-    if not m or not all(w in WORDS[3:] for w in m.groups()):
-        fail("seed %d: the question is %r" % (seed, nodes[0].get("text")))
-    return WORDS.index(m.group(1)) * WORDS.index(m.group(2))
+    numbers = {words.get(w, w): n for n, w in enumerate(WORDS) if n >= 3}
+    pattern = re.escape(words.get(QUESTION, QUESTION)).replace(re.escape("%s"), "(.+)")
+    m = re.fullmatch(pattern, nodes[0].get("text", ""))
+    if not m or not all(w in numbers for w in m.groups()):
+        fail("%s, seed %d: the question is %r" % (lang or "en", seed, nodes[0].get("text")))
+    # Read whole, inside the panel's edges.
+    width, panel_width = nodes[0]["size"][0] * nodes[0]["scale"][0], panel[0]["size"][0] * panel[0]["scale"][0]
+    if not 0 < width < panel_width:
+        fail("%s: the question is %.0f points wide in a panel of %.0f" % (lang or "en", width, panel_width))
+    return numbers[m.group(1)] * numbers[m.group(2)]
 
 
 def keys(digits):
@@ -56,6 +85,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--assets", required=True)
+    parser.add_argument("--po", required=True)
     args = parser.parse_args()
 
     links = {"file=RateUs.png": None, "file=bt_Quillmoss.png": None}
@@ -92,12 +122,23 @@ def main():
             fail("%s: opened %s, panel %s, settings %s, then %s" % (what, out[0]["links"], out[1]["nodes"],
                                                                    out[2]["settings"], out[-1]))
 
+    # Every language asks in its own words, and its right answer opens the link.
+    languages = translations(args.po)
+    if len(languages) < 9:
+        fail("only %s have translations" % sorted(languages))
+    for seed, (lang, words) in enumerate(sorted(languages.items()), start=5):
+        answer = question(args, seed, "file=RateUs.png", lang, words)
+        out = run(args, GATE_ON + TITLE + "tapnode file=RateUs.png\nframes 2\n%slinks\n" % keys(str(answer)), seed,
+                  lang)
+        if out[0]["links"] != [links["file=RateUs.png"]]:
+            fail("%s: the right answer %d opened %s" % (lang, answer, out[0]["links"]))
+
     # Off (the headless default): the links open at once, as they always did.
     for link, url in links.items():
         out = run(args, TITLE + "tapnode %s\nframes 2\nlinks\nfind name=gateQuestion\n" % link)
         if out[0]["links"] != [url] or out[1]["nodes"]:
             fail("without the gate %s opened %s" % (link, out[0]["links"]))
-    print("parental gate: right, wrong, outside and Back; off by default here")
+    print("parental gate: right, wrong, outside and Back, in %d languages; off by default here" % len(languages))
 
 
 if __name__ == "__main__":

@@ -2,11 +2,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "shells/script/PictureFolder.h"
 #include "shells/script/ShellPaths.h"
 
 namespace gumdrop::script {
@@ -56,6 +58,52 @@ TEST(ShellPaths, DataFolderFollowsXdgThenHomeThenTheAccount) {
     EXPECT_EQ(defaultDataDir(), c.expected);
     EXPECT_TRUE(defaultDataDir().is_absolute());
   }
+}
+
+TEST(ShellPaths, PicturesFolderIsReadFromTheUsersFolderListNeverRun) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+       "/home/x/Bilder"},
+      {"XDG_PICTURES_DIR=\"/srv/photos\"", "/srv/photos"},
+      {"  XDG_PICTURES_DIR=\"$HOME/My \\\"Best\\\" Pictures\"  \r\n", "/home/x/My \"Best\" Pictures"},
+      {"XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"\n", "/home/x/b"},  // the last line wins
+      {"XDG_PICTURES_DIR=\"$HOME\"", "/home/x"},
+      {"XDG_PICTURES_DIR=\"$HOME/../../etc\"", "/etc"},  // the user's own choice, tidied
+      // Nothing that a shell would run or expand, and nothing relative.
+      {"XDG_PICTURES_DIR=\"$(rm -rf ~)\"", ""},
+      {"XDG_PICTURES_DIR=\"$HOMEWORK/x\"", ""},
+      {"XDG_PICTURES_DIR=\"Pictures\"", ""},
+      {"XDG_PICTURES_DIR=\"$HOME/x\"; rm -rf ~", ""},
+      {"XDG_PICTURES_DIR=\"$HOME/unclosed", ""},
+      {"XDG_PICTURES_DIR=$HOME/unquoted", ""},
+      {"#XDG_PICTURES_DIR=\"$HOME/off\"", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(picturesInUserDirs(c.text, "/home/x").string(), c.expected) << c.text;
+}
+
+TEST(ShellPaths, PicturesFolderFollowsTheVariableThenTheFolderListThenHome) {
+  std::filesystem::path home = std::filesystem::temp_directory_path() / ("gumdrop-pictures-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(home / ".config");
+  EnvVar homeVar("HOME", home.string()), config("XDG_CONFIG_HOME", std::nullopt);
+  {
+    EnvVar pictures("XDG_PICTURES_DIR", std::nullopt);
+    EXPECT_EQ(defaultPictureDir(), home / "Pictures/Gumdrop");
+    std::FILE* f = std::fopen((home / ".config/user-dirs.dirs").c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs("XDG_PICTURES_DIR=\"$HOME/Images\"\n", f);
+    std::fclose(f);
+    EXPECT_EQ(defaultPictureDir(), home / "Images/Gumdrop");
+    EnvVar elsewhere("XDG_CONFIG_HOME", (home / "none").string());
+    EXPECT_EQ(defaultPictureDir(), home / "Pictures/Gumdrop");
+  }
+  EnvVar pictures("XDG_PICTURES_DIR", "/srv/kept");
+  EXPECT_EQ(defaultPictureDir(), std::filesystem::path("/srv/kept/Gumdrop"));
+  std::filesystem::remove_all(home);
 }
 
 TEST(ShellPaths, PackageIsTheBuildTreesAssetsElseTheInstalledTreesFromTheProgramsFolder) {

@@ -60,4 +60,29 @@ std::string Strings::text(std::string_view english) const {
   return p ? p->text : std::string(english);
 }
 
+std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> words) {
+  std::string out;
+  size_t next = 0;
+  auto word = [&](size_t i) {
+    if (i < words.size()) out += *(words.begin() + i);
+  };
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    std::string_view rest = pattern.substr(i);
+    if (rest.rfind("%%", 0) == 0) {
+      out += '%';
+      ++i;
+    } else if (rest.rfind("%s", 0) == 0) {
+      word(next++);
+      ++i;
+    } else if (rest.size() >= 4 && rest[0] == '%' && rest[1] >= '1' && rest[1] <= '9' && rest[2] == '$' &&
+               rest[3] == 's') {
+      word(size_t(rest[1] - '1'));
+      i += 3;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace gd

@@ -5,7 +5,10 @@
 #include <gd/runtime/TouchDispatcher.h>
 #include <gd/scene/Sprite.h>
 
+#include <gd/text/Strings.h>
+
 #include <cmath>
+#include <iterator>
 
 #include "common/SceneLayer.h"
 #include "common/SettingsKeys.h"
@@ -14,17 +17,22 @@ namespace gumdrop {
 
 namespace {
 
-// The words of the question, one table to translate.
-constexpr const char* kNumberWords[] = {"zero",  "one",  "two", "three", "four",
-                                        "five",  "six",  "seven", "eight", "nine"};
-constexpr const char* kQuestionStart = "What is ";
-constexpr const char* kQuestionTimes = " times ";
-constexpr const char* kQuestionEnd = "?";
+// The question's words, each translated: the pattern, and the numbers that fill it.
+// TRANSLATORS: a sum for a grown-up; the blanks are two numbers from three to nine, written in words.
+constexpr const char* kQuestion = GD_TEXT_UNSPOKEN("What is %s times %s?");
+constexpr int kSmallest = 3, kLargest = 9;
+constexpr const char* kNumberWords[] = {GD_TEXT_UNSPOKEN("three"), GD_TEXT_UNSPOKEN("four"),
+                                        GD_TEXT_UNSPOKEN("five"),  GD_TEXT_UNSPOKEN("six"),
+                                        GD_TEXT_UNSPOKEN("seven"), GD_TEXT_UNSPOKEN("eight"),
+                                        GD_TEXT_UNSPOKEN("nine")};
+static_assert(std::size(kNumberWords) == kLargest - kSmallest + 1);
 
 // The panel in design points, over the title's buttons.
-constexpr gd::Rect kPanel{60, 200, 520, 560};
+constexpr gd::Rect kPanel{20, 200, 600, 560};
 constexpr float kKeyWidth = 96, kKeyHeight = 90;
 constexpr gd::Vec2 kQuestionAt{320, 690};
+// The question's widest, within the panel's edges.
+constexpr float kQuestionWidth = kPanel.size.width - 40;
 
 // Keys 1 to 9 in three rows of three, 0 below the middle, as on a phone.
 gd::Vec2 keyCentre(int digit) {
@@ -36,7 +44,9 @@ gd::Vec2 keyCentre(int digit) {
 }  // namespace
 
 std::string ParentalGate::question(int a, int b) {
-  return std::string(kQuestionStart) + kNumberWords[a] + kQuestionTimes + kNumberWords[b] + kQuestionEnd;
+  const gd::Strings& strings = gd::assets().strings();
+  return gd::fillIn(strings.text(kQuestion),
+                    {strings.text(kNumberWords[a - kSmallest]), strings.text(kNumberWords[b - kSmallest])});
 }
 
 ParentalGate* ParentalGate::show(gd::Node* innerLayer, std::function<void()> open) {
@@ -52,7 +62,8 @@ bool ParentalGate::init() {
   if (!gd::Layer::init()) return false;
   setContentSize({0, 0});
   setAnchorPoint({0, 0});
-  int a = 3 + int(gd::arc4random() % 7), b = 3 + int(gd::arc4random() % 7);
+  constexpr uint32_t kNumbers = kLargest - kSmallest + 1;
+  int a = kSmallest + int(gd::arc4random() % kNumbers), b = kSmallest + int(gd::arc4random() % kNumbers);
   answer_ = a * b;
 
   gd::Ref<gd::Sprite> panel = gd::Sprite::createWithFile("bg.png");
@@ -64,13 +75,14 @@ bool ParentalGate::init() {
   panel->setColor({150, 150, 170});
   addChild(panel, 0);
 
-  gd::Ref<gd::Label> label = SceneLayer::captionLabel(question(a, b));
+  // Said aloud, the question would only help the child past the gate.
+  gd::Ref<gd::Label> label = SceneLayer::unspokenLabel(question(a, b), kQuestionWidth);
   label->setName("gateQuestion");
   label->setPosition(kQuestionAt);
   addChild(label, 1);
 
   for (int digit = 0; digit <= 9; ++digit) {
-    gd::Ref<gd::Label> key = SceneLayer::captionLabel(std::to_string(digit));
+    gd::Ref<gd::Label> key = SceneLayer::unspokenLabel(std::to_string(digit), kKeyWidth);
     key->setName("gateKey" + std::to_string(digit));
     key->setScale(1.5f);
     key->setPosition(keyCentre(digit));

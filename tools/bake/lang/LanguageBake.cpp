@@ -21,10 +21,14 @@ namespace bake {
 
 namespace {
 
-bool isCaption(const PoEntry& e) {
+bool inGame(const PoEntry& e) {
   for (const auto& r : e.references)
     if (r.rfind("game/", 0) == 0) return true;
   return false;
+}
+
+bool unspoken(const PoEntry& e) {
+  return std::find(e.notes.begin(), e.notes.end(), kUnspokenNote) != e.notes.end();
 }
 
 bool plainLine(const std::string& s) { return s.find_first_of("\t\n\r") == std::string::npos; }
@@ -72,7 +76,9 @@ bool readLanguages(const fs::path& poDir, LanguageSet* out, std::vector<std::str
   for (const auto& e : pot.entries) {
     if (!plainLine(e.msgid)) errors->push_back("gumdrop.pot: \"" + e.msgid + "\" holds a tab or line break");
     out->english.push_back(e.msgid);
-    if (isCaption(e)) {
+    if (inGame(e) && unspoken(e)) {
+      out->unspoken.push_back(e.msgid);
+    } else if (inGame(e)) {
       out->captions.push_back(e.msgid);
       if (!seenClips.insert(clipName(e.msgid)).second)
         errors->push_back("two captions share the clip name " + clipName(e.msgid));

@@ -22,8 +22,13 @@ struct Language {
 struct LanguageSet {
   std::vector<std::string> english;   // every string of the template, in its order
   std::vector<std::string> captions;  // those the game shows as captions (marked in game/)
+  std::vector<std::string> unspoken;  // those of game/ a grown-up reads and no voice says
   std::vector<Language> languages;    // English first, then the PO files by code
 };
+
+// The translators' note scripts/update-pot gives every text marked GD_TEXT_UNSPOKEN; the
+// baker knows such a text by it and makes no clip of it.
+inline constexpr const char* kUnspokenNote = "Read by a grown-up, never spoken.";
 
 // Reads DIR/gumdrop.pot and every DIR/CODE.po. A file that cannot be read, a string of the
 // template a language leaves untranslated or fuzzy, or a text with a tab or line break is an

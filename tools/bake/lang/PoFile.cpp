@@ -92,6 +92,7 @@ bool parsePo(const std::string& text, PoFile* out, std::string* error) {
         std::string r;
         while (refs >> r) cur.references.push_back(r.substr(0, r.find(':')));
       }
+      if (line.rfind("#.", 0) == 0) cur.notes.push_back(line.substr(line.size() > 2 && line[2] == ' ' ? 3 : 2));
       if (line.rfind("#~", 0) == 0) continue;  // an obsolete entry
       continue;
     }

@@ -12,6 +12,7 @@ struct PoEntry {
   std::string msgid;
   std::string msgstr;
   std::vector<std::string> references;  // the "#:" file names
+  std::vector<std::string> notes;       // the "#." comments, written by xgettext from the code
   bool fuzzy = false;
 };
 

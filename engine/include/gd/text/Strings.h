@@ -2,7 +2,9 @@
 // files, read once when the game starts, so a lookup costs a map search and nothing per frame.
 //
 // GD_TEXT marks a literal for the translators' template (xgettext --keyword=GD_TEXT); it is
-// the English text itself, which is the key every catalogue is looked up by.
+// the English text itself, which is the key every catalogue is looked up by. GD_TEXT_UNSPOKEN
+// marks one a grown-up reads and no voice says (the parental gate's question), so the baker makes
+// no clip of it.
 //
 // The baked file, "strings.txt" in a language's folder of the package: a first line
 // "# gumdrop strings CODE", then one entry a line, four fields separated by tabs:
@@ -13,10 +15,12 @@
 
 #include <map>
 #include <string>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
 #define GD_TEXT(english) english
+#define GD_TEXT_UNSPOKEN(english) english
 
 namespace gd {
 
@@ -42,5 +46,11 @@ class Strings {
  private:
   std::map<std::string, Phrase, std::less<>> phrases_;
 };
+
+// A translated pattern with its blanks filled, as C's printf fills "%s": "%s" takes the next of
+// `words`, "%1$s" to "%9$s" the one it names (a translation may put them in its own order), "%%"
+// is a percent sign. A blank with no word stays empty and anything else is kept as it stands,
+// so no translation can make this read past `words`.
+std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> words);
 
 }  // namespace gd
