@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "art/Catalog.h"
+#include "art/PathButton.h"
 #include "gd/assets/SpriteFrame.h"
 #include "gd/text/Strings.h"
 #include "lang/LanguageBake.h"
@@ -146,6 +147,38 @@ TEST(Languages, EveryPictureWithWordsHasAVariantOfItsSizeInEveryLanguage) {
       EXPECT_EQ(frame->texture->name(), e->name) << lang.code << ": the atlas frame answered";
       EXPECT_EQ(frame->originalSize.width, float(e->width)) << lang.code << "/" << e->name;
       EXPECT_EQ(frame->originalSize.height, float(e->height)) << lang.code << "/" << e->name;
+    }
+  }
+}
+
+TEST(Languages, ThePathButtonsWordsStayClearOfTheirPictureLargeAndOnTheButton) {
+  bake::FontFace font(GUMDROP_FONT);
+  ASSERT_TRUE(font.ok());
+  auto paint = [&](const std::string& label, bool instant, int parts, bake::TextBlock* block = nullptr) {
+    bake::Canvas c(540, 280, font);
+    bake::TextBlock b = bake::pathButton(c, bake::Color::hex(0x8a5ad8), label, instant, parts);
+    if (block) *block = b;
+    return c.finish();
+  };
+  for (bool instant : {true, false}) {
+    const char* english = instant ? "Instant" : "From scratch";
+    bake::Picture icon = paint(english, instant, bake::kPathIcon), pill = paint(english, instant, bake::kPathPill);
+    for (const auto& lang : languages().languages) {
+      SCOPED_TRACE(lang.code + ": " + lang.words.at(english));
+      bake::TextBlock block;
+      bake::Picture words = paint(lang.words.at(english), instant, bake::kPathLabel, &block);
+      // As large as a caption may shrink to: three quarters of the English word's size.
+      EXPECT_GE(block.size, 0.75 * 76);
+      int drawn = 0, onIcon = 0, offPill = 0;
+      for (size_t i = 0; i < words.pixels.size(); ++i) {
+        if ((words.pixels[i] >> 24) == 0) continue;
+        ++drawn;
+        onIcon += (icon.pixels[i] >> 24) != 0;
+        offPill += (pill.pixels[i] >> 24) != 0xff;
+      }
+      EXPECT_GT(drawn, 2000);
+      EXPECT_EQ(onIcon, 0) << "pixels of the words over the picture";
+      EXPECT_EQ(offPill, 0) << "pixels of the words past the button's face";
     }
   }
 }

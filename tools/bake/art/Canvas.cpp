@@ -275,8 +275,22 @@ void Canvas::text(const std::string& s, double cx, double cy, double size, Color
   cairo_set_font_size(cr_, size);
   cairo_text_extents_t e;
   cairo_text_extents(cr_, s.c_str(), &e);
+  paintText(s, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing, fillColor, outlineWidth,
+            outlineColor);
+}
+
+void Canvas::textOnBaseline(const std::string& s, double cx, double baseline, double size, Color fillColor,
+                            double outlineWidth, Color outlineColor) {
+  cairo_set_font_size(cr_, size);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr_, s.c_str(), &e);
+  paintText(s, cx - e.width / 2 - e.x_bearing, baseline, fillColor, outlineWidth, outlineColor);
+}
+
+void Canvas::paintText(const std::string& s, double x, double baseline, Color fillColor, double outlineWidth,
+                       Color outlineColor) {
   cairo_new_path(cr_);
-  cairo_move_to(cr_, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
+  cairo_move_to(cr_, x, baseline);
   cairo_text_path(cr_, s.c_str());
   if (outlineWidth > 0) {
     setSource(cr_, outlineColor);

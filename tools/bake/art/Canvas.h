@@ -79,6 +79,9 @@ class Canvas {
   // Text centred on (cx, cy) in the package font.
   void text(const std::string& s, double cx, double cy, double size, Color fillColor, double outlineWidth,
             Color outlineColor = ink());
+  // Text centred across cx with its baseline at y, for lines that must line up with each other.
+  void textOnBaseline(const std::string& s, double cx, double baseline, double size, Color fillColor,
+                      double outlineWidth, Color outlineColor = ink());
   double textWidth(const std::string& s, double size);
 
   // A soft drop shadow of the current path, offset down-right; keeps the path.
@@ -95,6 +98,10 @@ class Canvas {
   Picture finish();
 
  private:
+  // The text's outline and shaded face, from its origin; the font size is set.
+  void paintText(const std::string& s, double x, double baseline, Color fillColor, double outlineWidth,
+                 Color outlineColor);
+
   int width_, height_;
   cairo_surface_t* surface_;
   cairo_t* cr_;

@@ -3,6 +3,7 @@
 
 #include "art/Catalog.h"
 #include "art/Palette.h"
+#include "art/PathButton.h"
 
 namespace bake {
 
@@ -235,16 +236,6 @@ void potIcon(Canvas& c, double cx, double cy, double s) {
   }
 }
 
-void pathButton(Canvas& c, Color base, const std::string& label, bool instant) {
-  pillButton(c, 8, 8, c.width() - 16, c.height() - 20, base);
-  double h = c.height();
-  if (instant)
-    juiceGlass(c, 120, h / 2, 190);
-  else
-    potIcon(c, 125, h / 2 + 25, 190);
-  fitText(c, label, 340, h / 2 - 4, 76, 300, kWhite, 10);
-}
-
 void textButton(Canvas& c, Color base, const std::string& label, int icon) {
   double w = c.width(), h = c.height();
   pillButton(c, 5, 5, w - 12, h - 14, base);
@@ -336,6 +327,26 @@ void trashHint(Canvas& c) {
 }
 
 }  // namespace
+
+TextBlock pathButton(Canvas& c, Color base, const std::string& label, bool instant, int parts) {
+  double w = c.width(), h = c.height();
+  if (parts & kPathPill) pillButton(c, 8, 8, w - 16, h - 20, base);
+  // The icon's size, and its right edge with the outline: the words begin past it.
+  constexpr double kIcon = 190, kOutline = 3, kGap = 14;
+  double iconRight;
+  if (instant) {
+    if (parts & kPathIcon) juiceGlass(c, 120, h / 2, kIcon);
+    iconRight = 120 + 0.32 * kIcon;
+  } else {
+    if (parts & kPathIcon) potIcon(c, 125, h / 2 + 25, kIcon);
+    iconRight = 125 + 0.62 * kIcon;  // the pot's right handle
+  }
+  // Within the pill's inner rim, clear of its round right end.
+  Box free{iconRight + kOutline + kGap, h / 2 - 82, w - 50, h / 2 + 74};
+  TextBlock block = fitTextBlock(c, label, free, 76);
+  if (parts & kPathLabel) drawTextBlock(c, block, free, kWhite, 10);
+  return block;
+}
 
 void paintMascot(Canvas& c, double cx, double cy, double s, Color col, bool face) {
   gumdrop(c, cx, cy, s, col, face);
