@@ -414,6 +414,48 @@ TEST(RenderKernels, APictureDrawnAgainUnderAScissorBoxKeepsTheBytesOfDrawingItWh
   }
 }
 
+// A large still picture draws from a cache whose pixels are worked out as the frames' boxes
+// first need them and a share a frame ahead: sprites that move over it, jump to parts not worked
+// out yet and come back to parts that are, must find every pixel they uncover as drawn whole.
+TEST(RenderKernels, PixelCachesWorkedOutPieceByPieceGiveTheBytesOfDrawingWhole) {
+  struct Place {
+    float x, y;
+  };
+  // Per frame, where the two sprites are: still while the cache is made, then small steps, a
+  // jump to the bottom before the cache got there, back over worked-out tiles, and a stretch
+  // across tile columns and rows at once.
+  const Place places[][2] = {
+      {{20, 20}, {200, 40}},  {{20, 20}, {200, 40}},  {{20, 20}, {200, 40}},   {{20, 20}, {200, 40}},
+      {{29, 26}, {200, 40}},  {{38, 32}, {196, 47}},  {{210, 230}, {12, 236}}, {{203, 221}, {12, 236}},
+      {{40, 35}, {130, 120}}, {{70, 35}, {131, 121}}, {{100, 160}, {5, 5}},    {{101, 161}, {6, 6}},
+  };
+  auto draw = [&places](Renderer& r, Image& fb, const Image& picture, const Image& sprite, int frame) {
+    r.beginFrame(fb, 1, true);
+    r.clear({0.1f, 0.2f, 0.3f, 1});
+    r.drawQuad(testing::wholeQuad(picture, Affine::translation(-3, 2) * Affine::scaling(2.3f, 2.1f)));
+    for (const Place& p : places[frame])
+      r.drawQuad(testing::wholeQuad(sprite, Affine::translation(p.x, p.y) * Affine::scaling(1.5f, 1.5f)));
+    r.endFrame();
+  };
+  Ref<Image> picture = makeRef<Image>(120, 128), sprite = makeRef<Image>(24, 24);
+  testing::fillPattern(*picture, 7);
+  testing::fillPattern(*sprite, 3);
+  for (auto level : testing::simdLevels())
+    for (int threads : {1, 3}) {
+      SCOPED_TRACE(::testing::Message() << "level " << int(level) << " threads " << threads);
+      Image fb(256, 288), whole(256, 288);
+      Renderer r, reference;
+      r.setSimdLevel(level);
+      r.setThreadCount(threads);
+      reference.setFastPaths(false);
+      for (int frame = 0; frame < int(std::size(places)); ++frame) {
+        draw(r, fb, *picture, *sprite, frame);
+        draw(reference, whole, *picture, *sprite, frame);
+        EXPECT_TRUE(testing::samePixels(fb, whole)) << "frame " << frame;
+      }
+    }
+}
+
 }  // namespace
 }  // namespace gd
 

@@ -280,7 +280,7 @@ TEST_F(RenderPlan, PlansPixelCachesForPicturesThatStayPut) {
       EXPECT_TRUE(p.caches.empty());
     }
     EXPECT_EQ(p.dropped.size(), s.dropped ? 1u : 0u);
-    caches.apply(p.caches, now.cmds, now.quads, kernels);
+    caches.apply(p.caches, now.cmds, now.quads, {p.boxes, p.firsts, render::DamageGrid::kTile, 0}, kernels);
     caches.drop(p.dropped);
     EXPECT_EQ(caches.pixels(), frame >= 2 && s.picture ? int64_t(kSize) * kSize : 0);
     EXPECT_EQ(now.cmds[0].cached && now.cmds[0].cached->pixels, s.use);

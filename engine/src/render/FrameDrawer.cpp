@@ -90,7 +90,9 @@ void FrameDrawer::draw(const FramePlan& plan, std::vector<DrawCmd>& cmds, const 
   } else if (!plan.boxes.empty()) {
     // The clear is the boxes' own.
     for (DrawCmd& c : cmds) c.clearFirst = false;
-    caches.apply(plan.caches, cmds, quads, kernels);
+    // A sixteenth of the frame ahead: a whole-screen picture is ready in sixteen frames.
+    int64_t ahead = int64_t(target.width) * target.height / 16;
+    caches.apply(plan.caches, cmds, quads, {plan.boxes, plan.firsts, DamageGrid::kTile, ahead}, kernels);
     if (spanTables_.size() < plan.spans.size()) spanTables_.resize(plan.spans.size());
     for (size_t i = 0; i < plan.spans.size(); ++i) workOutSpans(cmds[size_t(plan.spans[i])], spanTables_[i]);
     DamageJob job{cmds.data(),       cmds.size(), plan.boxes.data(), plan.firsts.data(),
