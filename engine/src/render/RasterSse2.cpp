@@ -258,33 +258,39 @@ GD_SSE2 void eraseSse2(const uint32_t* src, uint32_t* dst, int n) {
   eraseScalar(src + i, dst + i, n - i);
 }
 
-// Two pixels' texel pairs as eight words each, times (128 - fx) x 4 and fx x 4; the halves then add.
-GD_SSE2 inline __m128i filterTwo(__m128i p0, __m128i p1, uint32_t weight0, uint32_t weight1) {
+// Two pixels' texel pairs, [left, right] of each as bytes, times their weights: w holds
+// (128 - fx) four times and then fx four times for each of the two, so that the halves of each
+// product add to the pixel's four filtered channels.
+GD_SSE2 inline __m128i filterTwo(__m128i pairs, __m128i w0, __m128i w1) {
   const __m128i zero = _mm_setzero_si128();
-  __m128i w0 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight0)), 0x00), 0x55);
-  __m128i w1 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_set1_epi32(int32_t(weight1)), 0x00), 0x55);
-  __m128i m0 = _mm_mullo_epi16(_mm_unpacklo_epi8(p0, zero), w0);
-  __m128i m1 = _mm_mullo_epi16(_mm_unpacklo_epi8(p1, zero), w1);
+  __m128i m0 = _mm_mullo_epi16(_mm_unpacklo_epi8(pairs, zero), w0);
+  __m128i m1 = _mm_mullo_epi16(_mm_unpackhi_epi8(pairs, zero), w1);
   return _mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1));
+}
+
+GD_SSE2 inline __m128i loadPairs(const uint32_t* row, int32_t first, int32_t second) {
+  return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + first)),
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + second)));
 }
 
 GD_SSE2 void filterRowSse2(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n,
                            uint16_t* out) {
+  const __m128i zero = _mm_setzero_si128();
   for (int i = 0; i < n; i += 4) {
-    __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i]));
-    __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i + 1]));
-    __m128i p2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i + 2]));
-    __m128i p3 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + index[i + 3]));
-    __m128i lo, hi;
+    __m128i p01 = loadPairs(row, index[i], index[i + 1]), p23 = loadPairs(row, index[i + 2], index[i + 3]);
     // Transparent texels filter to nothing (pictures have wide transparent margins).
-    if (allZero(_mm_or_si128(_mm_or_si128(p0, p1), _mm_or_si128(p2, p3)))) {
-      lo = hi = _mm_setzero_si128();
-    } else {
-      lo = filterTwo(p0, p1, weight[i], weight[i + 1]);
-      hi = filterTwo(p2, p3, weight[i + 2], weight[i + 3]);
+    if (allZero(_mm_or_si128(p01, p23))) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 8), zero);
+      continue;
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), lo);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 8), hi);
+    // Four (128 - fx, fx) word pairs, spread to each pixel's eight lanes.
+    __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i));
+    __m128i w01 = _mm_unpacklo_epi16(w, w), w23 = _mm_unpackhi_epi16(w, w);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i),
+                     filterTwo(p01, _mm_unpacklo_epi32(w01, w01), _mm_unpackhi_epi32(w01, w01)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 8),
+                     filterTwo(p23, _mm_unpacklo_epi32(w23, w23), _mm_unpackhi_epi32(w23, w23)));
   }
 }
 
@@ -314,7 +320,39 @@ GD_SSE2 void combineRowsSse2(const uint16_t* top, const uint16_t* bottom, int fy
   }
 }
 
-GD_SSE2 void combineRowsOverSse2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+// Four combined pixels, tinted and put over four target pixels, kept in 16-bit lanes from the
+// combine to the blend. Opaque pixels replace the target and transparent ones leave it; only the
+// rest read it.
+template <bool Modulate>
+GD_SSE2 inline void combineOverFour(const uint16_t* top, const uint16_t* bottom, __m128i weight, __m128i bias,
+                                    __m128i c, uint32_t* dst, int n) {
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+  __m128i lo = combineTwo(top, bottom, weight, bias), hi = combineTwo(top + 8, bottom + 8, weight, bias);
+  if constexpr (Modulate) {
+    lo = div255(_mm_mullo_epi16(lo, c));
+    hi = div255(_mm_mullo_epi16(hi, c));
+  }
+  __m128i s = _mm_packus_epi16(lo, hi);
+  if (n < 4) {
+    alignas(16) uint32_t rest[4];
+    storeu(rest, s);
+    overScalar(rest, dst, n);
+    return;
+  }
+  // The alpha bytes' compare bits are 3, 7, 11 and 15.
+  if ((_mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_cmpeq_epi8(zero, zero))) & 0x8888) == 0x8888) {
+    storeu(dst, s);
+    return;
+  }
+  if (allZero(s)) return;
+  __m128i d = loadu(dst);
+  __m128i dl = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(lo))));
+  __m128i dh = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(hi))));
+  storeu(dst, _mm_adds_epu8(s, _mm_packus_epi16(dl, dh)));
+}
+
+template <bool Modulate>
+GD_SSE2 void combineRowsOverWith(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
                                  uint32_t* dst) {
   if (fy == 128) {
     top = bottom;
@@ -322,19 +360,17 @@ GD_SSE2 void combineRowsOverSse2(const uint16_t* top, const uint16_t* bottom, in
   }
   const __m128i weight = _mm_set1_epi16(int16_t(fy << 9)), bias = _mm_set1_epi16(int16_t(64 - 256 * fy));
   const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), _mm_setzero_si128());
-  const bool modulate = color != 0xffffffffu;
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    __m128i s = _mm_packus_epi16(combineTwo(top + 4 * i, bottom + 4 * i, weight, bias),
-                                 combineTwo(top + 4 * i + 8, bottom + 4 * i + 8, weight, bias));
-    if (modulate) s = modulateVector(s, c);
-    overVector(s, dst + i);
-  }
-  if (i < n) {
-    alignas(16) uint32_t rest[4];
-    combineRowsSse2(top + 4 * i, bottom + 4 * i, fy, n - i, rest);
-    if (modulate) modulateSse2(rest, n - i, color);
-    overScalar(rest, dst + i, n - i);
+  // The tables are padded past n, so the last group is combined whole and blended in part.
+  for (int i = 0; i < n; i += 4)
+    combineOverFour<Modulate>(top + 4 * i, bottom + 4 * i, weight, bias, c, dst + i, n - i);
+}
+
+GD_SSE2 void combineRowsOverSse2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+                                 uint32_t* dst) {
+  if (color == 0xffffffffu) {
+    combineRowsOverWith<false>(top, bottom, fy, n, color, dst);
+  } else {
+    combineRowsOverWith<true>(top, bottom, fy, n, color, dst);
   }
 }
 
