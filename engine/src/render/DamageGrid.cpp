@@ -161,14 +161,32 @@ int64_t DamageGrid::hidden() const {
 
 void DamageGrid::occlude(const std::vector<FrameQuad>& quads) {
   first.assign(marked.size(), -1);
+  // Per row of tiles, the columns its marked tiles span: a frame of many quads and little
+  // damage passes most quads over at once.
+  rowSpans.assign(size_t(rows), {cols, 0});
+  for (int r = 0; r < rows; ++r) {
+    const uint8_t* m = marked.data() + size_t(r) * size_t(cols);
+    int c0 = 0, c1 = cols;
+    while (c0 < cols && !m[c0]) ++c0;
+    while (c1 > c0 && !m[c1 - 1]) --c1;
+    if (c0 < c1) rowSpans[size_t(r)] = {c0, c1};
+  }
   // From the top down, so that a tile is looked at only until its topmost hiding quad.
+  auto missesMarks = [this](const ClipBox& b) {
+    for (int r = std::max(b.y0, 0) / kTile; r <= (b.y1 - 1) / kTile && r < rows; ++r)
+      if (b.x1 > rowSpans[size_t(r)].first * kTile && b.x0 < rowSpans[size_t(r)].second * kTile) return false;
+    return true;
+  };
   for (size_t i = quads.size(); i-- > 0;) {
     const FrameQuad& q = quads[i];
-    if (!q.mayHide) continue;
+    // Its reach first: it lies beside the hash that the frame diff has just read.
+    if (missesMarks(q.box) || !q.mayHide) continue;
     int x0 = std::max(q.drawn.x0, q.box.x0), x1 = std::min(q.drawn.x1, q.box.x1);
     int y0 = std::max(q.drawn.y0, q.box.y0), y1 = std::min(q.drawn.y1, q.box.y1);
     for (int r = y0 / kTile; r <= (y1 - 1) / kTile && r < rows; ++r)
-      for (int col = x0 / kTile; col <= (x1 - 1) / kTile && col < cols; ++col) {
+      for (int col = std::max(x0 / kTile, rowSpans[size_t(r)].first),
+               end = std::min((x1 - 1) / kTile + 1, rowSpans[size_t(r)].second);
+           col < end; ++col) {
         size_t at = size_t(r) * size_t(cols) + size_t(col);
         if (marked[at] && first[at] < 0 && hidesTile(q, tile(col, r))) first[at] = int32_t(i);
       }

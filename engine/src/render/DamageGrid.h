@@ -2,6 +2,7 @@
 // which of those tiles an opaque quad hides, and the boxes of tiles that are drawn again.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "render/DrawCmd.h"
@@ -40,6 +41,8 @@ struct DamageGrid {
   void boxes(std::vector<ClipBox>& out, std::vector<int32_t>& firsts) const;
 
  private:
+  std::vector<std::pair<int, int>> rowSpans;  // occlude's, kept for the next frame
+
   static bool rowExtent(const Edge* edges, int edgeCount, const ClipBox& b, int r, int* x0, int* x1);
   void markEdges(const Edge* edges, int edgeCount, const ClipBox& b);
   void markContent(const FrameQuad& q);

@@ -12,31 +12,29 @@ namespace {
 // Redraws boxes of the frame buffer: each gets the clear, then every quad over it, in order.
 struct DamageJob {
   const DrawCmd* cmds;
-  size_t count;
   const ClipBox* boxes;
   const int32_t* firsts;  // per box, the first quad to draw (-1: the clear and every quad)
   size_t boxCount;
+  // Per box b, the quads drawn there, in order: boxQuads[boxStart[b]] to boxQuads[boxStart[b + 1]].
+  const int32_t* boxQuads;
+  const size_t* boxStart;
   Surface target;
   uint32_t clearPixel;
   const raster::Kernels* kernels;
 };
 
-void redrawBox(const DamageJob& job, const ClipBox& w, int32_t first) {
-  if (first < 0)
+void redrawBox(const DamageJob& job, size_t b, const ClipBox& w) {
+  if (job.firsts[b] < 0)
     for (int y = w.y0; y < w.y1; ++y)
       job.kernels->fill(job.target.row(y) + w.x0, w.x1 - w.x0, job.clearPixel);
-  for (size_t i = size_t(std::max(first, 0)); i < job.count; ++i) {
-    const DrawCmd& c = job.cmds[i];
-    if (c.x1 > w.x0 && c.x0 < w.x1 && c.y1 > w.y0 && c.y0 < w.y1) {
-      drawRows(c, job.target, w.y0, w.y1, *job.kernels, w);
-    }
-  }
+  for (size_t k = job.boxStart[b]; k < job.boxStart[b + 1]; ++k)
+    drawRows(job.cmds[job.boxQuads[k]], job.target, w.y0, w.y1, *job.kernels, w);
 }
 
 void damageBand(void* context, int band, int bands) {
   const DamageJob& job = *static_cast<const DamageJob*>(context);
   if (bands == 1) {
-    for (size_t b = 0; b < job.boxCount; ++b) redrawBox(job, job.boxes[b], job.firsts[b]);
+    for (size_t b = 0; b < job.boxCount; ++b) redrawBox(job, b, job.boxes[b]);
     return;
   }
   int period = kStripRows * bands;
@@ -45,7 +43,7 @@ void damageBand(void* context, int band, int bands) {
       ClipBox w = job.boxes[b];
       w.y0 = std::max(w.y0, y);
       w.y1 = std::min(w.y1, y + kStripRows);
-      if (w.y0 < w.y1) redrawBox(job, w, job.firsts[b]);
+      if (w.y0 < w.y1) redrawBox(job, b, w);
     }
 }
 
@@ -68,6 +66,49 @@ void workOutSpans(DrawCmd& c, std::vector<RowSpan>& rows) {
 }
 
 }  // namespace
+
+// Each quad looked at once, against the boxes on its rows of tiles, rather than every quad
+// again for every box (and for every strip of every box, on more than one band).
+void FrameDrawer::sortIntoBoxes(const FramePlan& plan, const std::vector<DrawCmd>& cmds) {
+  constexpr int kTile = DamageGrid::kTile;
+  const std::vector<ClipBox>& boxes = plan.boxes;
+  int rows = 0;
+  for (const ClipBox& b : boxes) rows = std::max(rows, (b.y1 + kTile - 1) / kTile);
+  // Per row of tiles, the boxes on it; the boxes come row by row, so each list is in order.
+  rowStart_.assign(size_t(rows) + 1, 0);
+  for (const ClipBox& b : boxes)
+    for (int r = b.y0 / kTile; r * kTile < b.y1; ++r) ++rowStart_[size_t(r) + 1];
+  for (size_t r = 0; r < size_t(rows); ++r) rowStart_[r + 1] += rowStart_[r];
+  rowBoxes_.resize(rowStart_.back());
+  fill_.assign(rowStart_.begin(), rowStart_.end() - 1);
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (int r = boxes[i].y0 / kTile; r * kTile < boxes[i].y1; ++r) rowBoxes_[fill_[size_t(r)]++] = int32_t(i);
+  // Counted, then placed, quad by quad in order.
+  boxStart_.assign(boxes.size() + 1, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      for (size_t b = 0; b < boxes.size(); ++b) boxStart_[b + 1] += boxStart_[b];
+      boxQuads_.resize(boxStart_.back());
+      fill_.assign(boxStart_.begin(), boxStart_.end() - 1);
+    }
+    for (size_t i = 0; i < cmds.size(); ++i) {
+      const DrawCmd& c = cmds[i];
+      int r0 = std::max(c.y0, 0) / kTile, r1 = std::min((c.y1 - 1) / kTile + 1, rows);
+      for (int r = r0; r < r1; ++r)
+        for (size_t k = rowStart_[size_t(r)]; k < rowStart_[size_t(r) + 1]; ++k) {
+          size_t b = size_t(rowBoxes_[k]);
+          const ClipBox& w = boxes[b];
+          // Once per box: on the first row of tiles the box and the quad share.
+          if (r != std::max(r0, w.y0 / kTile) || plan.firsts[b] > int32_t(i)) continue;
+          if (!(c.x1 > w.x0 && c.x0 < w.x1 && c.y1 > w.y0 && c.y0 < w.y1)) continue;
+          if (pass == 0)
+            ++boxStart_[b + 1];
+          else
+            boxQuads_[fill_[b]++] = int32_t(i);
+        }
+    }
+  }
+}
 
 void FrameDrawer::drawWhole(std::vector<DrawCmd>& cmds, const Surface& target, uint32_t clearPixel,
                             const raster::Kernels& kernels, WorkerPool& pool) {
@@ -95,8 +136,10 @@ void FrameDrawer::draw(const FramePlan& plan, std::vector<DrawCmd>& cmds, const 
     caches.apply(plan.caches, cmds, quads, {plan.boxes, plan.firsts, DamageGrid::kTile, ahead}, kernels);
     if (spanTables_.size() < plan.spans.size()) spanTables_.resize(plan.spans.size());
     for (size_t i = 0; i < plan.spans.size(); ++i) workOutSpans(cmds[size_t(plan.spans[i])], spanTables_[i]);
-    DamageJob job{cmds.data(),       cmds.size(), plan.boxes.data(), plan.firsts.data(),
-                  plan.boxes.size(), target,      clearPixel,        &kernels};
+    sortIntoBoxes(plan, cmds);
+    DamageJob job{cmds.data(),       plan.boxes.data(), plan.firsts.data(), plan.boxes.size(),
+                  boxQuads_.data(),  boxStart_.data(),  target,             clearPixel,
+                  &kernels};
     int64_t pixels = 0;
     for (const ClipBox& b : plan.boxes) pixels += int64_t(b.x1 - b.x0) * (b.y1 - b.y0);
     pool.runFor(damageBand, &job, pixels);

@@ -23,8 +23,13 @@ class FrameDrawer {
                         const raster::Kernels& kernels, WorkerPool& pool);
 
  private:
+  void sortIntoBoxes(const FramePlan& plan, const std::vector<DrawCmd>& cmds);
+
   // The row spans of the plan's turned quads (see DrawCmd::spans).
   std::vector<std::vector<RowSpan>> spanTables_;
+  // The quads each box draws, and the boxes on each row of tiles, as sortIntoBoxes leaves them.
+  std::vector<int32_t> boxQuads_, rowBoxes_;
+  std::vector<size_t> boxStart_, rowStart_, fill_;
 };
 
 }  // namespace gd::render
