@@ -592,6 +592,8 @@ TEST(RenderKernels, TurnedSpansGiveTheBytesOfTheScalarKernel) {
       {"turned the other way, minified", 27 << 16 | 0x1234, 1 << 16 | 0x8000, -0x2b8f3, 0x1c0e1},
       {"from outside the region across it", -(9 << 16), 20 << 16, 0x1f3a7, -0x11c40},
       {"still", 12 << 16 | 0x7fff, 8 << 16 | 0x4000, 0, 0},
+      {"inside the whole texture throughout", 2 << 16 | 0x1111, 3 << 16 | 0xfedc, 0x3f1d, 0x1e07},
+      {"up and to the left, leaving by the top", 26 << 16 | 0x0123, 15 << 16 | 0xabcd, -0x5a31, -0x4c2e},
       {"wrapping past the largest coordinate", INT32_MAX - 0x2ffff, INT32_MIN + 0x1000, 0x10111, -0x8123},
   };
   const uint32_t colors[] = {0xffffffffu, 0xc0806040u};
@@ -624,6 +626,36 @@ TEST(RenderKernels, TurnedSpansGiveTheBytesOfTheScalarKernel) {
             }
         }
     }
+}
+
+// The pixels the vector kernels filter without clamping: every one of them is within the texel
+// pairs (the left or top texel never the last one) with its coordinates unwrapped, and none is
+// left out, stepping either way, from outside the region, still, and where a step would wrap.
+TEST(RenderKernels, UnclampedPixelsAreExactlyThoseWithinTheTexelPairs) {
+  Sampler s;
+  s.left = 3, s.top = 2, s.right = 20, s.bottom = 11;
+  s.minU = s.left << kFixedShift, s.maxU = s.right << kFixedShift;
+  s.minV = s.top << kFixedShift, s.maxV = s.bottom << kFixedShift;
+  struct Walk {
+    int32_t u, v, du, dv;
+    int n;
+  };
+  const Walk walks[] = {
+      {4 << 16, 3 << 16, 0x8000, 0x4000, 50},       {-(9 << 16), 20 << 16, 0x1f3a7, -0x11c40, 40},
+      {25 << 16, 1 << 16 | 0xffff, -0x10000, 0x1, 64}, {20 << 16, 5 << 16, 0x100, 0, 30},
+      {19 << 16 | 0xffff, 5 << 16, 0, 0, 9},         {20 << 16, 5 << 16, 0, 0, 9},
+      {INT32_MAX - 0x2ffff, 5 << 16, 0x10111, 0, 20}, {3 << 16, 2 << 16, 0x10000, 0x10000, 12},
+  };
+  for (const Walk& w : walks) {
+    int first = -1, last = -1;
+    unclampedPixels(s, w.u, w.v, w.du, w.dv, w.n, &first, &last);
+    for (int i = 0; i < w.n; ++i) {
+      int64_t u = int64_t(w.u) + int64_t(i) * w.du, v = int64_t(w.v) + int64_t(i) * w.dv;
+      bool within = u >= s.minU && u < int64_t(s.right) << kFixedShift && v >= s.minV &&
+                    v < int64_t(s.bottom) << kFixedShift;
+      EXPECT_EQ(i >= first && i < last, within) << "walk from " << w.u << "," << w.v << " pixel " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -90,6 +90,11 @@ void fillScalar(uint32_t* dst, int n, uint32_t pixel);
 void bilinearBlendScalar(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
                          uint32_t color, BlendMode mode, uint32_t* dst);
 
+// The pixels [*first, *last) of a span of n whose coordinates stay within the region's texel
+// pairs without clamping (the left or top texel of a pair is never the last one) and without
+// wrapping; empty when there are none.
+void unclampedPixels(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, int* first, int* last);
+
 // bilinearBlend by way of a scratch chunk and the kernels of `k`, for the cases a kernel set does
 // not fuse.
 void bilinearBlendComposed(const Kernels& k, const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv,

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "render/Raster.h"
@@ -151,6 +152,35 @@ void bilinearBlendComposed(const Kernels& k, const Sampler& s, int32_t u, int32_
     if (color != 0xffffffffu) k.modulate(scratch, m, color);
     (mode == BlendMode::Add ? k.add : k.over)(scratch, dst + x, m);
   }
+}
+
+void unclampedPixels(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, int* first,
+                     int* last) {
+  struct Axis {
+    int64_t t, step, lo, hi;
+    bool within(int64_t i) const { return t + i * step >= lo && t + i * step <= hi; }
+  };
+  const Axis axes[2] = {
+      {u, du, std::max(s.minU, 0), std::min<int64_t>(s.maxU, int64_t(s.right) * (1 << kFixedShift) - 1)},
+      {v, dv, std::max(s.minV, 0), std::min<int64_t>(s.maxV, int64_t(s.bottom) * (1 << kFixedShift) - 1)}};
+  // Estimated in floating point, then made exact at both ends: the steps within both ranges are
+  // one run, so ends that are within make every step between them within.
+  double a = 0, b = n;
+  for (const Axis& x : axes) {
+    if (x.step == 0) {
+      if (x.t < x.lo || x.t > x.hi) b = 0;
+      continue;
+    }
+    double p = double(x.lo - x.t) / double(x.step), q = double(x.hi - x.t) / double(x.step);
+    a = std::max(a, std::ceil(std::min(p, q)));
+    b = std::min(b, std::floor(std::max(p, q)) + 1);
+  }
+  int i = int(std::min(a, double(n))), j = int(std::clamp(b, double(i), double(n)));
+  auto within = [&axes](int k) { return axes[0].within(k) && axes[1].within(k); };
+  while (i < j && !within(i)) ++i;
+  while (j > i && !within(j - 1)) --j;
+  *first = i;
+  *last = j;
 }
 
 void bilinearBlendScalar(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,

@@ -102,8 +102,8 @@ GD_SSE2 inline void overVector(__m128i s, uint32_t* dst) {
 enum class QuadsOut { Scratch, Over, Add };
 
 template <QuadsOut Out, bool Modulate>
-GD_SSE2 void bilinearQuadsSse2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
-                               uint32_t color, uint32_t* out) {
+GD_SSE2 void clampedQuadsSse2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                              uint32_t color, uint32_t* out) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), zero);
   // Wrapping 32-bit steps, exactly as the scalar kernel steps.
@@ -170,6 +170,120 @@ GD_SSE2 void bilinearQuadsSse2(const Sampler& s, int32_t u, int32_t v, int32_t d
       (Out == QuadsOut::Over ? overScalar : addScalar)(rest, out + i, n - i);
     }
   }
+}
+
+// Pixels whose coordinates need no clamping, n a multiple of 4, with the channels in 16-bit
+// lanes: the even bytes (blue, red) and the odd ones (green, alpha) of four texels each in one
+// register, so that no lane is idle. The vertical sums come first, left and right texel of a
+// pixel side by side, then the horizontal one as combineTwo forms it (see there), which gives
+// the scalar kernel's exact sum: (v0 + floor(fx * (v1 - v0) / 128) + 64) >> 7. Texel offsets
+// come from one multiply-add of (column, row) word pairs by (1, stride), so the region lies
+// within 32768 texels each way and so does the stride.
+template <QuadsOut Out, bool Modulate>
+GD_SSE2 void unclampedQuadsSse2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                                uint32_t color, uint32_t* out) {
+  const uint32_t uu = uint32_t(u), vv = uint32_t(v), udu = uint32_t(du), udv = uint32_t(dv);
+  __m128i vu = _mm_setr_epi32(int32_t(uu), int32_t(uu + udu), int32_t(uu + 2 * udu), int32_t(uu + 3 * udu));
+  __m128i vv4 = _mm_setr_epi32(int32_t(vv), int32_t(vv + udv), int32_t(vv + 2 * udv), int32_t(vv + 3 * udv));
+  const __m128i stepU = _mm_set1_epi32(int32_t(udu * 4u)), stepV = _mm_set1_epi32(int32_t(udv * 4u));
+  // The fractions, u's in the low four words and v's in the high four, step in 16 bits.
+  __m128i frac = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(vu, 16), 16), _mm_srai_epi32(_mm_slli_epi32(vv4, 16), 16));
+  const __m128i stepFrac = _mm_setr_epi16(int16_t(udu * 4u), int16_t(udu * 4u), int16_t(udu * 4u), int16_t(udu * 4u),
+                                          int16_t(udv * 4u), int16_t(udv * 4u), int16_t(udv * 4u), int16_t(udv * 4u));
+  const __m128i rowMask = _mm_set1_epi32(int32_t(0xffff0000u));
+  const __m128i strideWords = _mm_set1_epi32(int32_t(1u | uint32_t(s.stride) << 16));
+  const __m128i evenBytes = _mm_set1_epi16(0x00ff), fxMask = _mm_set1_epi16(int16_t(0xfe00));
+  const __m128i sign = _mm_set1_epi16(int16_t(0x8000)), bias = _mm_set1_epi16(64);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colorEven = _mm_and_si128(_mm_set1_epi32(int32_t(color)), evenBytes);
+  const __m128i colorOdd = _mm_srli_epi16(_mm_set1_epi32(int32_t(color)), 8);
+  const uint32_t* const t0 = s.texels;
+  const uint32_t* const t1 = s.texels + s.stride;
+  for (int i = 0; i < n; i += 4) {
+    __m128i cells = _mm_or_si128(_mm_srli_epi32(vu, 16), _mm_and_si128(vv4, rowMask));
+    __m128i off = _mm_madd_epi16(cells, strideWords);
+    __m128i f = frac;
+    vu = _mm_add_epi32(vu, stepU);
+    vv4 = _mm_add_epi32(vv4, stepV);
+    frac = _mm_add_epi16(frac, stepFrac);
+#if defined(__i386__)
+    uint32_t o0 = uint32_t(_mm_cvtsi128_si32(off)), o1 = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(off, 0x55)));
+    uint32_t o2 = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(off, 0xAA)));
+    uint32_t o3 = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(off, 0xFF)));
+#else
+    uint64_t o01 = uint64_t(_mm_cvtsi128_si64(off)), o23 = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(off, off)));
+    uint32_t o0 = uint32_t(o01), o1 = uint32_t(o01 >> 32), o2 = uint32_t(o23), o3 = uint32_t(o23 >> 32);
+#endif
+    // [left, right] of pixels 0 and 1 (or 2 and 3), from the upper row and from the lower one.
+    __m128i top01 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t0 + o0)),
+                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t0 + o1)));
+    __m128i top23 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t0 + o2)),
+                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t0 + o3)));
+    __m128i bot01 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t1 + o0)),
+                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t1 + o1)));
+    __m128i bot23 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t1 + o2)),
+                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t1 + o3)));
+    if (allZero(_mm_or_si128(_mm_or_si128(top01, top23), _mm_or_si128(bot01, bot23)))) {
+      // Transparent texels filter to nothing, which leaves the target as it is.
+      if constexpr (Out == QuadsOut::Scratch) storeu(out + i, zero);
+      continue;
+    }
+    // fy of pixels 0 and 1 (2 and 3), each over its pixel's eight lanes; fx << 9 of each pixel
+    // over its 32-bit lane, and the bias 64 - 256 * fx that undoes the sign offset.
+    __m128i fyWords = _mm_unpackhi_epi16(_mm_srli_epi16(f, 9), _mm_srli_epi16(f, 9));
+    __m128i fy01 = _mm_unpacklo_epi32(fyWords, fyWords), fy23 = _mm_unpackhi_epi32(fyWords, fyWords);
+    __m128i fx = _mm_and_si128(f, fxMask);
+    fx = _mm_unpacklo_epi16(fx, fx);
+    __m128i fxBias = _mm_sub_epi16(bias, _mm_srli_epi16(fx, 1));
+    auto vertical = [](__m128i top, __m128i bottom, __m128i fy) {
+      return _mm_add_epi16(_mm_slli_epi16(top, 7), _mm_mullo_epi16(_mm_sub_epi16(bottom, top), fy));
+    };
+    __m128i e01 = vertical(_mm_and_si128(top01, evenBytes), _mm_and_si128(bot01, evenBytes), fy01);
+    __m128i o01v = vertical(_mm_srli_epi16(top01, 8), _mm_srli_epi16(bot01, 8), fy01);
+    __m128i e23 = vertical(_mm_and_si128(top23, evenBytes), _mm_and_si128(bot23, evenBytes), fy23);
+    __m128i o23v = vertical(_mm_srli_epi16(top23, 8), _mm_srli_epi16(bot23, 8), fy23);
+    auto horizontal = [&](__m128i a, __m128i b) {
+      __m128 fa = _mm_castsi128_ps(a), fb = _mm_castsi128_ps(b);
+      __m128i left = _mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(2, 0, 2, 0)));
+      __m128i right = _mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(3, 1, 3, 1)));
+      __m128i m = _mm_mulhi_epu16(_mm_xor_si128(_mm_sub_epi16(right, left), sign), fx);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(left, m), fxBias), 7);
+    };
+    __m128i even = horizontal(e01, e23), odd = horizontal(o01v, o23v);
+    if constexpr (Modulate) {
+      even = div255(_mm_mullo_epi16(even, colorEven));
+      odd = div255(_mm_mullo_epi16(odd, colorOdd));
+    }
+    __m128i px = _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+    if constexpr (Out == QuadsOut::Scratch) {
+      storeu(out + i, px);
+    } else if constexpr (Out == QuadsOut::Over) {
+      overVector(px, out + i);
+    } else {
+      storeu(out + i, _mm_adds_epu8(px, loadu(out + i)));
+    }
+  }
+}
+
+// The pixels that need clamping take the general kernel, those that do not the unclamped one,
+// in whole vectors from the span's start.
+template <QuadsOut Out, bool Modulate>
+GD_SSE2 void bilinearQuadsSse2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                               uint32_t color, uint32_t* out) {
+  int first = 0, last = 0;
+  if (s.right < 32768 && s.bottom < 32768 && s.stride < 32768) unclampedPixels(s, u, v, du, dv, n, &first, &last);
+  first = (first + 3) & ~3;
+  last = first + std::max(0, (last - first) & ~3);
+  if (last <= first) {
+    clampedQuadsSse2<Out, Modulate>(s, u, v, du, dv, n, color, out);
+    return;
+  }
+  auto at = [](int32_t t, int i, int32_t step) { return int32_t(uint32_t(t) + uint32_t(i) * uint32_t(step)); };
+  if (first > 0) clampedQuadsSse2<Out, Modulate>(s, u, v, du, dv, first, color, out);
+  unclampedQuadsSse2<Out, Modulate>(s, at(u, first, du), at(v, first, dv), du, dv, last - first, color,
+                                    out + first);
+  if (last < n)
+    clampedQuadsSse2<Out, Modulate>(s, at(u, last, du), at(v, last, dv), du, dv, n - last, color, out + last);
 }
 
 // Regions one texel wide or high take the scalar kernel: there are no texel pairs to load.
