@@ -66,9 +66,11 @@ inline void overVector(uint8x16_t s, uint32_t* dst) {
 // onto the target row (over or add, exactly n pixels).
 enum class QuadsOut { Scratch, Over, Add };
 
-template <QuadsOut Out, bool Modulate>
-void bilinearQuadsNeon(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t color,
-                       uint32_t* out) {
+// Clamped: every coordinate clamped to the region as the scalar kernel clamps it. Otherwise the
+// pixels' coordinates need no clamping (unclampedPixels) and n is a multiple of 4.
+template <QuadsOut Out, bool Modulate, bool Clamped>
+void quadsNeon(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t color,
+               uint32_t* out) {
   const uint8x16_t c = vreinterpretq_u8_u32(vdupq_n_u32(color));
   // Wrapping 32-bit steps, exactly as the scalar kernel steps.
   const uint32_t lanes[4] = {0, 1, 2, 3};
@@ -84,14 +86,23 @@ void bilinearQuadsNeon(const Sampler& s, int32_t u, int32_t v, int32_t du, int32
   const uint32_t* const t0 = s.texels;
   const uint32_t* const t1 = s.texels + s.stride;
   const int32_t stride = s.stride;
+  const int32x4_t fraction = vdupq_n_s32(127);
   for (int i = 0; i < n; i += 4) {
-    int32x4_t su = vminq_s32(vmaxq_s32(vu, minU), maxU), sv = vminq_s32(vmaxq_s32(vv, minV), maxV);
+    int32x4_t ix, iy, fx, fy;
+    if constexpr (Clamped) {
+      int32x4_t su = vminq_s32(vmaxq_s32(vu, minU), maxU), sv = vminq_s32(vmaxq_s32(vv, minV), maxV);
+      ix = vminq_s32(vshrq_n_s32(su, kFixedShift), lastPairX);
+      iy = vminq_s32(vshrq_n_s32(sv, kFixedShift), lastPairY);
+      fx = vshrq_n_s32(vsubq_s32(su, vshlq_n_s32(ix, kFixedShift)), 9);
+      fy = vshrq_n_s32(vsubq_s32(sv, vshlq_n_s32(iy, kFixedShift)), 9);
+    } else {
+      ix = vshrq_n_s32(vu, kFixedShift);
+      iy = vshrq_n_s32(vv, kFixedShift);
+      fx = vandq_s32(vshrq_n_s32(vu, 9), fraction);
+      fy = vandq_s32(vshrq_n_s32(vv, 9), fraction);
+    }
     vu = vreinterpretq_s32_u32(vaddq_u32(vreinterpretq_u32_s32(vu), stepU));
     vv = vreinterpretq_s32_u32(vaddq_u32(vreinterpretq_u32_s32(vv), stepV));
-    int32x4_t ix = vminq_s32(vshrq_n_s32(su, kFixedShift), lastPairX);
-    int32x4_t iy = vminq_s32(vshrq_n_s32(sv, kFixedShift), lastPairY);
-    int32x4_t fx = vshrq_n_s32(vsubq_s32(su, vshlq_n_s32(ix, kFixedShift)), 9);
-    int32x4_t fy = vshrq_n_s32(vsubq_s32(sv, vshlq_n_s32(iy, kFixedShift)), 9);
     // Every lane's texels are loaded, those past n too: their coordinates are clamped like the
     // others, and what they filter to lands in scratch entries or is not blended. The texels
     // first, so that one test finds a transparent group.
@@ -122,7 +133,7 @@ void bilinearQuadsNeon(const Sampler& s, int32_t u, int32_t v, int32_t du, int32
       continue;
     }
     if constexpr (Modulate) r = mul255(r, c);
-    if (i + 4 <= n) {
+    if (!Clamped || i + 4 <= n) {
       if constexpr (Out == QuadsOut::Over) {
         overVector(r, out + i);
       } else {
@@ -134,6 +145,25 @@ void bilinearQuadsNeon(const Sampler& s, int32_t u, int32_t v, int32_t du, int32
       (Out == QuadsOut::Over ? overScalar : addScalar)(rest, out + i, n - i);
     }
   }
+}
+
+// The pixels that need clamping take the clamped loop, those that do not the other, in whole
+// vectors from the span's start.
+template <QuadsOut Out, bool Modulate>
+void bilinearQuadsNeon(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t color,
+                       uint32_t* out) {
+  int first = 0, last = 0;
+  unclampedPixels(s, u, v, du, dv, n, &first, &last);
+  first = (first + 3) & ~3;
+  last = first + std::max(0, (last - first) & ~3);
+  if (last <= first) {
+    quadsNeon<Out, Modulate, true>(s, u, v, du, dv, n, color, out);
+    return;
+  }
+  auto at = [](int32_t t, int i, int32_t step) { return int32_t(uint32_t(t) + uint32_t(i) * uint32_t(step)); };
+  if (first > 0) quadsNeon<Out, Modulate, true>(s, u, v, du, dv, first, color, out);
+  quadsNeon<Out, Modulate, false>(s, at(u, first, du), at(v, first, dv), du, dv, last - first, color, out + first);
+  if (last < n) quadsNeon<Out, Modulate, true>(s, at(u, last, du), at(v, last, dv), du, dv, n - last, color, out + last);
 }
 
 // Regions one texel wide or high take the scalar kernel: there are no texel pairs to load.
