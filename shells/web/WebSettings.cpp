@@ -1,7 +1,6 @@
 #include "WebSettings.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <system_error>
 
 #include "WebBridge.h"
@@ -9,21 +8,34 @@
 namespace gumdrop::web {
 namespace {
 
+// Runs after every frame over files of tens of kilobytes (the kept candy picture), so the file is
+// read in one call: a character at a time through a stream costs a millisecond a frame here.
 bool readAll(const std::filesystem::path& file, std::string* bytes) {
-  std::ifstream in(file, std::ios::binary);
+  std::FILE* in = std::fopen(file.c_str(), "rb");
   if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  bytes->clear();
+  char chunk[16384];
+  bool ok = true;
+  for (;;) {
+    size_t n = std::fread(chunk, 1, sizeof chunk, in);
+    bytes->append(chunk, n);
+    if (n < sizeof chunk) {
+      ok = !std::ferror(in);
+      break;
+    }
+  }
+  std::fclose(in);
+  return ok;
 }
 
 template <typename Visit>
 void eachFile(const std::filesystem::path& folder, Visit visit) {
   std::error_code ec;
+  std::string bytes;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     // The store's temporary file is renamed away within the same flush; it is never kept.
     std::string name = it->path().filename().string();
     if (!it->is_regular_file(ec) || name.ends_with(".tmp")) continue;
-    std::string bytes;
     if (readAll(it->path(), &bytes)) visit(name, bytes);
   }
 }
