@@ -71,6 +71,8 @@ const Kernels* sse2Kernels();
 const Kernels* avx2Kernels();
 const Kernels* avx512Kernels();
 const Kernels* neonKernels();
+// WebAssembly SIMD's own 128-bit kernels: what the SSE2 level draws with in the web build.
+const Kernels* wasmKernels();
 
 // Any pair of factors: dst = min(255, src * f + dst * g) per channel, factors in 0..255.
 void blendGeneral(const uint32_t* src, uint32_t* dst, int n, BlendFactor srcFactor, BlendFactor dstFactor);

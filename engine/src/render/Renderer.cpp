@@ -37,7 +37,12 @@ const raster::Kernels* kernelsFor(Renderer::SimdLevel level) {
     case Renderer::SimdLevel::Scalar:
       return &raster::scalarKernels();
     case Renderer::SimdLevel::Sse2:
+#if defined(__wasm_simd128__)
+      // The SSE2 kernels compile here too, but through emulated instructions.
+      return raster::wasmKernels();
+#else
       return raster::sse2Kernels();
+#endif
     case Renderer::SimdLevel::Avx2:
       return raster::avx2Kernels();
     case Renderer::SimdLevel::Avx512:
