@@ -6,7 +6,7 @@
 //   node bench/web_bench.mjs --site build/web/site --gumdrop build/bin/gumdrop --assets build/bin/assets
 //                            [--scene-bench build/bin/scene_bench] [--scenes-only 1]
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import { Browser, options } from '../shells/web/tests/browser.mjs';
@@ -17,6 +17,21 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const kib = (n) => `${(n / 1024).toFixed(0)} KiB`;
 
 const data = mkdtempSync(join(tmpdir(), 'gumdrop-bench-'));
+const sceneBench = o['scene-bench'] || join(dirname(o.gumdrop), 'scene_bench');
+
+// The native scene benchmark on a script, one thread at 1080 x 1920: each frame's time
+// (update and draw, in milliseconds), in order.
+function nativeFrames(script, simd) {
+  const file = join(data, 'frames.tsv');
+  rmSync(file, { force: true });
+  const r = spawnSync(sceneBench, ['--size', '1080x1920', '--threads', '1', '--assets', o.assets, '--json',
+    '--frames', file, ...(simd ? ['--simd', simd] : []), '--demo', script], { encoding: 'utf8' });
+  if (r.status !== 0) throw new Error(`scene_bench: ${r.stderr}`);
+  return readFileSync(file, 'utf8').trim().split('\n').map((line) => {
+    const f = line.split('\t');
+    return { scene: f[3], ms: Number(f[4]) + Number(f[5]) };
+  });
+}
 // --scenes-only 1 leaves out the loads and the title screen.
 if (!o['scenes-only']) {
   // Cold loads: a new browser profile each time, so nothing comes from a cache; served plainly
@@ -70,21 +85,16 @@ if (!o['scenes-only']) {
       `showing it (${r.kind}${r.kind !== present ? `, asked for ${present}` : ''}): ${r.present.toFixed(2)} ms`);
   }
 
-  // The native build on the same frames: the difference between a run of 366 + N frames and one
-  // of 366, best of three each.
-  const run = (n) => {
-    let best = Infinity;
-    for (let i = 0; i < 3; ++i) {
-      const t = process.hrtime.bigint();
-      const r = spawnSync(o.gumdrop, ['--headless', '--assets', o.assets, '--data', data, '--size', '1080x1920', '--seed', '1'],
-        { input: `frames 366\nframes ${n}\n`, encoding: 'utf8' });
-      if (r.status !== 0) throw new Error(r.stderr);
-      best = Math.min(best, Number(process.hrtime.bigint() - t) / 1e6);
-    }
-    return best;
-  };
-  const native = (run(frames) - run(0)) / frames;
-  console.log(`native frame at 1080x1920 (same frames, headless shell: one thread, widest kernels): ${native.toFixed(2)} ms`);
+  // The native build on the same frames, timed in its own process frame by frame: the scene
+  // benchmark plays 366 frames, then the 240 timed, and writes each frame's update and draw time.
+  for (const simd of ['sse2', null]) {
+    const script = join(data, 'title.gd');
+    writeFileSync(script, `frames 366\nframes ${frames}\n`);
+    const times = nativeFrames(script, simd).slice(-frames).map((f) => f.ms);
+    const native = times.reduce((a, b) => a + b, 0) / times.length;
+    console.log(`native frame at 1080x1920 (same frames, in-process, one thread, ${simd ? `${simd} kernels` : 'widest kernels'}): ` +
+      `${native.toFixed(3)} ms`);
+  }
 }
 
 // Busier scenes: the from-scratch demo and bench/web_decorate.gd (the instant path through
@@ -94,7 +104,6 @@ if (!o['scenes-only']) {
 // very same frames. Per scene class, the median frame.
 const plays = [[new URL('../demos/from-scratch.gd', import.meta.url).pathname],
   [new URL('web_decorate.gd', import.meta.url).pathname]];
-const sceneBench = o['scene-bench'] || join(dirname(o.gumdrop), 'scene_bench');
 for (const files of plays) {
   const b = await Browser.open(o.site, { width: 640, height: 1200 });
   await b.load('step=manual&size=1080x1920&csf=1&seed=1');
@@ -103,15 +112,20 @@ for (const files of plays) {
   await b.close();
   const record = join(data, 'record.gd');
   writeFileSync(record, r.record.join('\n') + '\n');
-  const nb = spawnSync(sceneBench, ['--size', '1080x1920', '--threads', '1', '--assets', o.assets, '--json', '--demo', record],
-    { encoding: 'utf8' });
-  if (nb.status !== 0) throw new Error(`scene_bench: ${nb.stderr}`);
-  const nativeScenes = Object.fromEntries(JSON.parse(nb.stdout).runs[0].scenes.map((s) => [s.scene, s.frame_ms.median]));
-  console.log(`${files.map((f) => basename(f)).join(' + ')} at 1080x1920, one thread, median frame per scene (WebAssembly / native):`);
+  // Per scene, the median of the native frames at the level the page draws with (the 128-bit
+  // one, SSE2 here) and at the widest this machine has.
+  const nativeScenes = (simd) => {
+    const by = {};
+    for (const f of nativeFrames(record, simd)) (by[f.scene] = by[f.scene] || []).push(f.ms);
+    return by;
+  };
+  const atSse2 = nativeScenes('sse2'), widest = nativeScenes(null);
+  const shown = (xs) => (xs === undefined ? '-' : median(xs).toFixed(2));
+  console.log(`${files.map((f) => basename(f)).join(' + ')} at 1080x1920, one thread, median frame per scene ` +
+    '(WebAssembly / native at sse2, native at the widest level):');
   for (const [scene, times] of Object.entries(r.frameTimes)) {
-    const n = nativeScenes[scene];
-    console.log(`  ${scene.padEnd(20)} ${median(times).toFixed(2).padStart(6)} ms / ${n === undefined ? '-' : n.toFixed(2)} ms` +
-      `  (${times.length} frames)`);
+    console.log(`  ${scene.padEnd(20)} ${median(times).toFixed(2).padStart(6)} ms / ${shown(atSse2[scene])} ms, ` +
+      `${shown(widest[scene])} ms  (${times.length} frames)`);
   }
 }
 rmSync(data, { recursive: true, force: true });

@@ -27,6 +27,12 @@ function(gd_web_test name script)
   set_tests_properties(web.${name} PROPERTIES FIXTURES_REQUIRED web SKIP_RETURN_CODE 77 TIMEOUT 300)
 endfunction()
 
+# The kernel tests as WebAssembly, under node.
+if(GD_NODE)
+  add_test(NAME web.kernels COMMAND bash -c "test -f \"$1\" || { echo 'skipped: no web kernel tests built (googletest sources missing)'; exit 77; }; exec \"$0\" \"$1\""
+    ${GD_NODE} ${CMAKE_BINARY_DIR}/web-mt/tests/web_kernel_tests.js)
+  set_tests_properties(web.kernels PROPERTIES FIXTURES_REQUIRED web SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
 gd_web_test(page page_test.mjs)
 gd_web_test(instant_path instant_path_test.mjs)
 # Stored entries whose names are no plain file name are skipped, and the page starts.

@@ -597,10 +597,10 @@ TEST(RenderKernels, TurnedSpansGiveTheBytesOfTheScalarKernel) {
       {"wrapping past the largest coordinate", INT32_MAX - 0x2ffff, INT32_MIN + 0x1000, 0x10111, -0x8123},
   };
   const uint32_t colors[] = {0xffffffffu, 0xc0806040u};
-  const char* const names[] = {"sse2", "avx2", "avx512", "neon"};
-  const Kernels* const levels[] = {sse2Kernels(), avx2Kernels(), avx512Kernels(), neonKernels()};
+  const char* const names[] = {"sse2", "avx2", "avx512", "neon", "wasm"};
+  const Kernels* const levels[] = {sse2Kernels(), avx2Kernels(), avx512Kernels(), neonKernels(), wasmKernels()};
   const Kernels& scalar = scalarKernels();
-  for (int level = 0; level < 4; ++level)
+  for (int level = 0; level < 5; ++level)
     for (const Sampler& s : samplers) {
       const Kernels* k = levels[level];
       if (!k) continue;
