@@ -63,6 +63,20 @@ inline v128_t modulateVector(v128_t p, v128_t c) {
   return pack8(div255(wasm_i16x8_mul(lo16(p), c)), div255(wasm_i16x8_mul(hi16(p), c)));
 }
 
+// Over of four source pixels, also given as 16-bit lanes (lo: the first two, hi: the last two),
+// onto four target pixels; opaque ones replace the target, and the rest read it.
+inline void overWords(v128_t s, v128_t lo, v128_t hi, uint32_t* dst) {
+  const v128_t ff = wasm_i16x8_splat(255);
+  if (allOpaque(s)) {
+    storeu(dst, s);
+    return;
+  }
+  v128_t d = loadu(dst);
+  v128_t dl = div255(wasm_i16x8_mul(lo16(d), wasm_i16x8_sub(ff, alphaWords(lo))));
+  v128_t dh = div255(wasm_i16x8_mul(hi16(d), wasm_i16x8_sub(ff, alphaWords(hi))));
+  storeu(dst, wasm_u8x16_add_sat(s, pack8(dl, dh)));
+}
+
 // Over of four source pixels onto four target pixels.
 inline void overVector(v128_t s, uint32_t* dst) {
   const v128_t ff = wasm_i16x8_splat(255);
@@ -126,15 +140,20 @@ void bilinearQuadsWasm(const Sampler& s, int32_t u, int32_t v, int32_t du, int32
     v128_t r1 = filterQuad(q1, wasm_i32x4_shuffle(wx, wx, 1, 1, 1, 1), wasm_i32x4_shuffle(wy, wy, 1, 1, 1, 1));
     v128_t r2 = filterQuad(q2, wasm_i32x4_shuffle(wx, wx, 2, 2, 2, 2), wasm_i32x4_shuffle(wy, wy, 2, 2, 2, 2));
     v128_t r3 = filterQuad(q3, wasm_i32x4_shuffle(wx, wx, 3, 3, 3, 3), wasm_i32x4_shuffle(wy, wy, 3, 3, 3, 3));
-    v128_t px = pack8(wasm_i16x8_narrow_i32x4(r0, r1), wasm_i16x8_narrow_i32x4(r2, r3));
+    // Kept in 16-bit lanes through the tint and the blend.
+    v128_t lo = wasm_i16x8_narrow_i32x4(r0, r1), hi = wasm_i16x8_narrow_i32x4(r2, r3);
+    if constexpr (Modulate) {
+      lo = div255(wasm_i16x8_mul(lo, c));
+      hi = div255(wasm_i16x8_mul(hi, c));
+    }
+    v128_t px = pack8(lo, hi);
     if constexpr (Out == QuadsOut::Scratch) {
       storeu(out + i, px);
       continue;
     }
-    if constexpr (Modulate) px = modulateVector(px, c);
     if (i + 4 <= n) {
       if constexpr (Out == QuadsOut::Over) {
-        overVector(px, out + i);
+        if (!allZero(px)) overWords(px, lo, hi, out + i);
       } else {
         storeu(out + i, wasm_u8x16_add_sat(px, loadu(out + i)));
       }
@@ -228,30 +247,38 @@ void eraseWasm(const uint32_t* src, uint32_t* dst, int n) {
   eraseScalar(src + i, dst + i, n - i);
 }
 
-// Two pixels' texel pairs as eight words each, times (128 - fx) x 4 and fx x 4; the halves then add.
-inline v128_t filterTwo(v128_t pairs, uint32_t weight0, uint32_t weight1) {
-  v128_t w = wasm_u32x4_make(weight0, weight0, weight1, weight1);
-  v128_t w0 = wasm_i16x8_shuffle(w, w, 0, 0, 0, 0, 1, 1, 1, 1);
-  v128_t w1 = wasm_i16x8_shuffle(w, w, 4, 4, 4, 4, 5, 5, 5, 5);
+// Two pixels' texel pairs, [left, right] of each as bytes, times their weights: w0 and w1 hold
+// (128 - fx) four times and then fx four times, so that the halves of each product add to the
+// pixel's four filtered channels.
+inline v128_t filterTwo(v128_t pairs, v128_t w0, v128_t w1) {
   v128_t m0 = wasm_i16x8_mul(lo16(pairs), w0);
   v128_t m1 = wasm_i16x8_mul(hi16(pairs), w1);
   return wasm_i16x8_add(wasm_i64x2_shuffle(m0, m1, 0, 2), wasm_i64x2_shuffle(m0, m1, 1, 3));
 }
 
+inline v128_t loadPairs(const uint32_t* row, int32_t first, int32_t second) {
+  return wasm_v128_load64_lane(row + second, wasm_v128_load64_zero(row + first), 1);
+}
+
 void filterRowWasm(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n, uint16_t* out) {
+  const v128_t zero = wasm_i32x4_splat(0);
   for (int i = 0; i < n; i += 4) {
-    v128_t p01 = wasm_v128_load64_lane(row + index[i + 1], wasm_v128_load64_zero(row + index[i]), 1);
-    v128_t p23 = wasm_v128_load64_lane(row + index[i + 3], wasm_v128_load64_zero(row + index[i + 2]), 1);
-    v128_t lo, hi;
+    v128_t p01 = loadPairs(row, index[i], index[i + 1]), p23 = loadPairs(row, index[i + 2], index[i + 3]);
     // Transparent texels filter to nothing (pictures have wide transparent margins).
     if (allZero(wasm_v128_or(p01, p23))) {
-      lo = hi = wasm_i32x4_splat(0);
-    } else {
-      lo = filterTwo(p01, weight[i], weight[i + 1]);
-      hi = filterTwo(p23, weight[i + 2], weight[i + 3]);
+      wasm_v128_store(out + 4 * i, zero);
+      wasm_v128_store(out + 4 * i + 8, zero);
+      continue;
     }
-    wasm_v128_store(out + 4 * i, lo);
-    wasm_v128_store(out + 4 * i + 8, hi);
+    // Four (128 - fx, fx) word pairs, spread to each pixel's eight lanes.
+    // Interleaves, which the engines turn into single unpack instructions.
+    v128_t w = wasm_v128_load(weight + i);
+    v128_t w01 = wasm_i16x8_shuffle(w, w, 0, 8, 1, 9, 2, 10, 3, 11);
+    v128_t w23 = wasm_i16x8_shuffle(w, w, 4, 12, 5, 13, 6, 14, 7, 15);
+    wasm_v128_store(out + 4 * i, filterTwo(p01, wasm_i32x4_shuffle(w01, w01, 0, 4, 1, 5),
+                                           wasm_i32x4_shuffle(w01, w01, 2, 6, 3, 7)));
+    wasm_v128_store(out + 4 * i + 8, filterTwo(p23, wasm_i32x4_shuffle(w23, w23, 0, 4, 1, 5),
+                                               wasm_i32x4_shuffle(w23, w23, 2, 6, 3, 7)));
   }
 }
 
@@ -275,23 +302,41 @@ void combineRowsWasm(const uint16_t* top, const uint16_t* bottom, int fy, int n,
                           combineTwo(top + 4 * i + 8, bottom + 4 * i + 8, weights)));
 }
 
-void combineRowsOverWasm(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+// Four combined pixels, tinted and put over four target pixels, kept in 16-bit lanes from the
+// combine to the blend.
+template <bool Modulate>
+inline void combineOverFour(const uint16_t* top, const uint16_t* bottom, v128_t weights, v128_t c, uint32_t* dst,
+                            int n) {
+  v128_t lo = combineTwo(top, bottom, weights), hi = combineTwo(top + 8, bottom + 8, weights);
+  if constexpr (Modulate) {
+    lo = div255(wasm_i16x8_mul(lo, c));
+    hi = div255(wasm_i16x8_mul(hi, c));
+  }
+  v128_t s = pack8(lo, hi);
+  if (n < 4) {
+    alignas(16) uint32_t rest[4];
+    storeu(rest, s);
+    overScalar(rest, dst, n);
+    return;
+  }
+  if (!allZero(s)) overWords(s, lo, hi, dst);
+}
+
+template <bool Modulate>
+void combineRowsOverWith(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
                          uint32_t* dst) {
   const v128_t weights = combineWeights(fy);
   const v128_t c = lo16(wasm_i32x4_splat(int32_t(color)));
-  const bool modulate = color != 0xffffffffu;
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    v128_t s = pack8(combineTwo(top + 4 * i, bottom + 4 * i, weights),
-                     combineTwo(top + 4 * i + 8, bottom + 4 * i + 8, weights));
-    if (modulate) s = modulateVector(s, c);
-    overVector(s, dst + i);
-  }
-  if (i < n) {
-    alignas(16) uint32_t rest[4];
-    combineRowsWasm(top + 4 * i, bottom + 4 * i, fy, n - i, rest);
-    if (modulate) modulateWasm(rest, n - i, color);
-    overScalar(rest, dst + i, n - i);
+  // The tables are padded past n, so the last group is combined whole and blended in part.
+  for (int i = 0; i < n; i += 4) combineOverFour<Modulate>(top + 4 * i, bottom + 4 * i, weights, c, dst + i, n - i);
+}
+
+void combineRowsOverWasm(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+                         uint32_t* dst) {
+  if (color == 0xffffffffu) {
+    combineRowsOverWith<false>(top, bottom, fy, n, color, dst);
+  } else {
+    combineRowsOverWith<true>(top, bottom, fy, n, color, dst);
   }
 }
 
