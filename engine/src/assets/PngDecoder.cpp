@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gd/assets/Assets.h"
+#include "render/PictureContent.h"
 
 namespace gd {
 
@@ -194,7 +195,10 @@ bool decodePngInto(const unsigned char* data, size_t size, Image* into, std::str
                    const std::atomic<bool>* cancel) {
   if (!isPng(data, size, error)) return false;
   Reader reader(data, size);
-  return reader.header(error) && reader.pixels(into, error, cancel);
+  if (!reader.header(error) || !reader.pixels(into, error, cancel)) return false;
+  // Looked through now, on the decoding thread, rather than on the frame that first draws it.
+  render::analysePicture(*into);
+  return true;
 }
 
 Ref<Image> decodePng(const unsigned char* data, size_t size, std::string* error,

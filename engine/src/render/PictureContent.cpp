@@ -22,31 +22,33 @@ std::pair<double, double> samplingRange(int t0, int t1, int first, int last, dou
 
 namespace {
 
-// The box of an image's texels that are not zero, empty when there are none.
-ClipBox contentOf(const Image& img) {
-  int w = img.width(), h = img.height();
+// The box of an image's texels that are not zero, empty when there are none, of those within
+// `within` (all zero outside it).
+ClipBox contentOf(const Image& img, ClipBox within) {
   auto blank = [&img](int y, int from, int to) {
     const uint32_t* row = img.row(y);
     for (int x = from; x < to; ++x)
       if (row[x]) return false;
     return true;
   };
-  int top = 0, bottom = h;
-  while (top < h && blank(top, 0, w)) ++top;
-  if (top == h) return {0, 0, 0, 0};
-  while (blank(bottom - 1, 0, w)) --bottom;
-  int left = w, right = 0;
+  int top = within.y0, bottom = within.y1;
+  while (top < bottom && blank(top, within.x0, within.x1)) ++top;
+  if (top == bottom) return {0, 0, 0, 0};
+  while (blank(bottom - 1, within.x0, within.x1)) --bottom;
+  int left = within.x1, right = within.x0;
   for (int y = top; y < bottom; ++y) {
     const uint32_t* row = img.row(y);
-    int x = 0;
+    int x = within.x0;
     while (x < left && !row[x]) ++x;
     left = std::min(left, x);
-    x = w;
+    x = within.x1;
     while (x > right && !row[x - 1]) --x;
     right = std::max(right, x);
   }
   return {left, top, right, bottom};
 }
+
+ClipBox contentOf(const Image& img) { return contentOf(img, {0, 0, img.width(), img.height()}); }
 
 BlockState blockState(const Image& img, int bx, int by) {
   int x0 = bx << kBlockShift, y0 = by << kBlockShift;
@@ -107,18 +109,84 @@ void limitReach(DrawCmd& cmd, const Quad& q, const ContentBox& content) {
 
 }  // namespace
 
+std::shared_ptr<const PictureFacts> factsOf(const Image& img) {
+  auto blocks = std::make_shared<BlockStates>();
+  constexpr int kSide = 1 << kBlockShift;
+  int w = img.width(), h = img.height();
+  blocks->cols = (w + kSide - 1) >> kBlockShift;
+  blocks->rows = (h + kSide - 1) >> kBlockShift;
+  blocks->states.resize(size_t(blocks->cols) * size_t(blocks->rows));
+  // A row of blocks at a time, its texel rows in storage order: the bits any texel has, and
+  // those every texel's alpha has.
+  std::vector<uint32_t> any(size_t(blocks->cols)), all(size_t(blocks->cols));
+  int bx0 = blocks->cols, by0 = blocks->rows, bx1 = 0, by1 = 0;  // the blocks not all zero
+  for (int by = 0; by < blocks->rows; ++by) {
+    std::fill(any.begin(), any.end(), 0u);
+    std::fill(all.begin(), all.end(), 0xffffffffu);
+    for (int y = by * kSide; y < std::min(h, (by + 1) * kSide); ++y) {
+      const uint32_t* row = img.row(y);
+      int full = w >> kBlockShift;
+      for (int bx = 0; bx < full; ++bx) {
+        const uint32_t* p = row + bx * kSide;
+        uint32_t a = 0, b = 0xffffffffu;
+        for (int i = 0; i < kSide; ++i) {
+          a |= p[i];
+          b &= p[i];
+        }
+        any[size_t(bx)] |= a;
+        all[size_t(bx)] &= b | 0x00ffffffu;
+      }
+      for (int x = full * kSide; x < w; ++x) {
+        any[size_t(full)] |= row[x];
+        all[size_t(full)] &= row[x] | 0x00ffffffu;
+      }
+    }
+    for (int bx = 0; bx < blocks->cols; ++bx) {
+      BlockState state = !any[size_t(bx)]                 ? BlockZero
+                         : all[size_t(bx)] == 0xffffffffu ? BlockOpaque
+                                                          : BlockMixed;
+      blocks->states[size_t(by) * size_t(blocks->cols) + size_t(bx)] = state;
+      if (state == BlockZero) continue;
+      bx0 = std::min(bx0, bx);
+      bx1 = std::max(bx1, bx + 1);
+      by0 = std::min(by0, by);
+      by1 = by + 1;
+    }
+  }
+  auto facts = std::make_shared<PictureFacts>();
+  if (bx0 < bx1)
+    facts->box =
+        contentOf(img, {bx0 * kSide, by0 * kSide, std::min(w, bx1 * kSide), std::min(h, by1 * kSide)});
+  facts->blocks = std::move(blocks);
+  return facts;
+}
+
+void analysePicture(Image& img) {
+  if (!img.empty()) img.setFacts(factsOf(img));
+}
+
 bool PictureContent::limit(const Quad& quad, DrawCmd& cmd, uint64_t frame) {
   int64_t area = int64_t(cmd.x1 - cmd.x0) * (cmd.y1 - cmd.y0);
   if (cmd.mode == BlendMode::General || area < (1 << 12)) return true;
   ContentBox& e = contents_[quad.image];
   uint64_t version = quad.image->version();
-  if (e.version != version) e = {version, frame, 1, false, {}, nullptr, {}};
+  if (e.version != version) {
+    e = {version, frame, 1, false, {}, nullptr, quad.image->facts(), {}};
+    if (e.facts) {
+      e.known = true;
+      e.box = e.facts->box;
+    }
+  }
   if (e.lastFrame != frame) {
     e.lastFrame = frame;
     ++e.frames;
   }
-  if (e.frames < 2) return true;
-  knowBlocks(e, *quad.image, cmd);
+  if (e.facts) {
+    cmd.blocks = e.facts->blocks;
+  } else {
+    if (e.frames < 2) return true;
+    knowBlocks(e, *quad.image, cmd);
+  }
   if (area < (1 << 16)) return true;
   if (!e.known) {
     e.box = contentOf(*quad.image);

@@ -1,5 +1,6 @@
 // Picture content: which 8 x 8 blocks of a picture's texels are all zero or all opaque, and the
-// box of its texels that are not zero, worked out once a picture stays the same.
+// box of its texels that are not zero: worked out for the whole picture when it loads, or, for a
+// picture drawn or written since, once it stays the same.
 #pragma once
 
 #include <unordered_map>
@@ -18,6 +19,16 @@ bool blocksAre(const BlockStates& b, int x0, int y0, int x1, int y1, BlockState 
 // every pixel beyond the last texel to it.
 std::pair<double, double> samplingRange(int t0, int t1, int first, int last, double e0, double e1);
 
+// What a picture's pixels hold, worked out from all of them.
+struct PictureFacts {
+  ClipBox box{};  // empty when every texel is zero
+  std::shared_ptr<const BlockStates> blocks;
+};
+
+std::shared_ptr<const PictureFacts> factsOf(const Image& img);
+// Keeps the facts of a picture with it (see Image::facts), once its pixels are final.
+void analysePicture(Image& img);
+
 // What an image's content box is known for: its version, and in how many frames it was seen
 // at that version (only a picture that stays the same is worth looking through).
 struct ContentBox {
@@ -25,16 +36,18 @@ struct ContentBox {
   int frames = 0;
   bool known = false;
   ClipBox box{};
-  std::shared_ptr<BlockStates> blocks;
-  std::vector<ClipBox> knownRegions;  // sampled regions whose blocks are all worked out
+  std::shared_ptr<BlockStates> blocks;        // worked out as quads need them
+  std::shared_ptr<const PictureFacts> facts;  // or known from the start, kept by the picture
+  std::vector<ClipBox> knownRegions;          // sampled regions whose blocks are all worked out
 };
 
 // What is known of the pictures drawn large lately, kept with their versions; frames are
 // counted by the caller.
 class PictureContent {
  public:
-  // A prepared quad's blocks, once its picture has stayed the same for two frames, and a large
-  // quad's pixels limited to those its content can reach; false when that leaves none.
+  // A prepared quad's blocks, from the start for a picture that keeps its facts and otherwise
+  // once it has stayed the same for two frames, and a large quad's pixels limited to those its
+  // content can reach; false when that leaves none.
   bool limit(const Quad& quad, DrawCmd& cmd, uint64_t frame);
   // Forgets the pictures that frame `frame` did not draw.
   void keepSeenIn(uint64_t frame);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "gd/base/RefCounted.h"
 
 namespace gd {
+
+namespace render {
+struct PictureFacts;
+}
 
 class Image : public RefCounted {
  public:
@@ -21,6 +26,7 @@ class Image : public RefCounted {
 
   void resize(int width, int height) {
     touched_ = true;
+    facts_.reset();
     held() -= bytes();
     width_ = width > 0 ? width : 0;
     height_ = height > 0 ? height : 0;
@@ -30,12 +36,16 @@ class Image : public RefCounted {
     held() += bytes();
   }
 
-  // Trades pixels, and so sizes, with another image.
+  // Trades pixels, and so sizes, with another image; what is known of them goes with them.
   void swap(Image& other) {
+    bool mine = facts() != nullptr, theirs = other.facts() != nullptr;
     std::swap(width_, other.width_);
     std::swap(height_, other.height_);
     pixels_.swap(other.pixels_);
+    facts_.swap(other.facts_);
     touched_ = other.touched_ = true;
+    factsVersion_ = theirs ? version() : 0;
+    other.factsVersion_ = mine ? other.version() : 0;
   }
 
   // Pixel memory of every live image (textures, render targets, the frame buffer), so that
@@ -77,6 +87,17 @@ class Image : public RefCounted {
 
   long long bytes() const { return static_cast<long long>(pixels_.size()) * sizeof(uint32_t); }
 
+  // What the renderer works out from a picture's pixels (which parts are empty or opaque), kept
+  // by the picture when it loads so that its first frames need not look through it. It holds
+  // for the pixels as they are now; any access that can write them lets it go.
+  void setFacts(std::shared_ptr<const render::PictureFacts> facts) {
+    facts_ = std::move(facts);
+    factsVersion_ = facts_ ? version() : 0;
+  }
+  std::shared_ptr<const render::PictureFacts> facts() const {
+    return facts_ && factsVersion_ == version() ? facts_ : nullptr;
+  }
+
   static constexpr uint32_t pack(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
   }
@@ -98,6 +119,8 @@ class Image : public RefCounted {
   std::vector<uint32_t> pixels_;
   mutable uint64_t version_ = 0;
   mutable bool touched_ = true;
+  std::shared_ptr<const render::PictureFacts> facts_;
+  uint64_t factsVersion_ = 0;
 };
 
 }  // namespace gd
