@@ -28,10 +28,10 @@ inline v128_t alphaWords(v128_t words) { return wasm_i16x8_shuffle(words, words,
 
 inline bool allZero(v128_t v) { return !wasm_v128_any_true(v); }
 
-// Every pixel of four has alpha 255.
+// Every pixel of four has alpha 255: the byte compare's mask bits 3, 7, 11 and 15. Written as a
+// masked compare of words, it becomes an unsigned compare, which the engines emulate.
 inline bool allOpaque(v128_t s) {
-  const v128_t alphaMask = wasm_i32x4_splat(int32_t(0xff000000u));
-  return wasm_i32x4_all_true(wasm_i32x4_eq(wasm_v128_and(s, alphaMask), alphaMask));
+  return (wasm_i8x16_bitmask(wasm_i8x16_eq(s, wasm_i8x16_splat(-1))) & 0x8888) == 0x8888;
 }
 
 inline v128_t loadu(const uint32_t* p) { return wasm_v128_load(p); }
