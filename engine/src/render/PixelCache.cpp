@@ -40,6 +40,7 @@ void PixelCaches::apply(const std::vector<CacheStep>& steps, std::vector<DrawCmd
     PixelCache& pc = caches_[step.key];
     if (step.fresh) {
       cachedPixels_ -= pc.size;
+      recycle(pc);
       pc = PixelCache{};
       pc.quad = quads[size_t(step.quad)];
     }
@@ -65,7 +66,17 @@ void PixelCaches::make(PixelCache& pc, const DrawCmd& c, int tile) {
   int64_t size = int64_t(box.x1) * (box.y1 - box.y0);
   pc.box = box;
   // Left as it comes: a tile's pixels are cleared when worked out, and the rest never read.
-  pc.storage.reset(new uint32_t[size_t(size)]);
+  if (pc.capacity < size_t(size)) {
+    recycle(pc);
+    if (spareCapacity_ >= size_t(size)) {
+      pc.storage = std::move(spare_);
+      pc.capacity = spareCapacity_;
+      spareCapacity_ = 0;
+    } else {
+      pc.storage.reset(new uint32_t[size_t(size)]);
+      pc.capacity = size_t(size);
+    }
+  }
   pc.pixels = {pc.storage.get(), box.x1, box.y1, box.y0};
   pc.tile = tile;
   pc.tileX0 = box.x0 / tile;
@@ -165,13 +176,25 @@ void PixelCaches::drop(const std::vector<uint64_t>& keys) {
     auto it = caches_.find(key);
     if (it == caches_.end()) continue;
     cachedPixels_ -= it->second.size;
+    recycle(it->second);
     caches_.erase(it);
   }
 }
 
 void PixelCaches::clear() {
+  for (auto& entry : caches_) recycle(entry.second);
   caches_.clear();
   cachedPixels_ = 0;
+}
+
+// The larger of the two blocks is kept.
+void PixelCaches::recycle(PixelCache& pc) {
+  if (pc.capacity > spareCapacity_) {
+    spare_ = std::move(pc.storage);
+    spareCapacity_ = pc.capacity;
+  }
+  pc.storage.reset();
+  pc.capacity = 0;
 }
 
 }  // namespace gd::render

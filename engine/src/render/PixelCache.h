@@ -22,6 +22,7 @@ struct PixelCache {
   int64_t size = 0;  // pixels held, 0 until made
   ClipBox box{};     // the pixels it can hold
   std::unique_ptr<uint32_t[]> storage;
+  size_t capacity = 0;  // of storage, in pixels
   Surface pixels;
   // The tiles of the frame buffer (of `tile` pixels a side) that `box` meets, from tile
   // (tileX0, tileY0) on, and which of them hold their pixels.
@@ -69,8 +70,15 @@ class PixelCaches {
   static int64_t workOutAhead(PixelCache& pc, const DrawCmd& c, int64_t budget,
                               const raster::Kernels& kernels);
 
+  // A cache's storage kept when it goes, for the next cache made: pictures that settle and
+  // change again make one cache after another, and fresh storage each time would leave the
+  // allocator holding the old blocks and the system providing new pages.
+  void recycle(PixelCache& pc);
+
   std::unordered_map<uint64_t, PixelCache> caches_;
   int64_t cachedPixels_ = 0;
+  std::unique_ptr<uint32_t[]> spare_;
+  size_t spareCapacity_ = 0;
 };
 
 }  // namespace gd::render
