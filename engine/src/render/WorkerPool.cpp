@@ -9,8 +9,8 @@ void WorkerPool::stopWorkers() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  wake_.notify_all();
-  for (std::thread& t : workers_) t.join();
+  for (auto& w : workers_) w->wake.notify_one();
+  for (auto& w : workers_) w->thread.join();
   workers_.clear();
   stopping_ = false;
 }
@@ -19,11 +19,16 @@ void WorkerPool::resize(int bands) {
   if (bands < 1) bands = 1;
   if (bands == this->bands()) return;
   stopWorkers();
-  // Workers start from the current generation so that a run begun before they first wait is
-  // still theirs.
+  // Workers start from the current generation, so that only runs handed to them later count.
   unsigned start = generation_;
-  for (int band = 1; band < bands; ++band)
-    workers_.emplace_back([this, band, start] { workerLoop(band, start); });
+  for (int band = 1; band < bands; ++band) {
+    workers_.push_back(std::make_unique<Worker>());
+    workers_.back()->generation = start;
+  }
+  for (int band = 1; band < bands; ++band) {
+    Worker& w = *workers_[size_t(band - 1)];
+    w.thread = std::thread([this, &w, band, start] { workerLoop(w, band, start); });
+  }
 }
 
 int WorkerPool::bandsFor(int64_t pixels) const {
@@ -41,32 +46,32 @@ void WorkerPool::run(Task task, void* context, int n) {
     std::lock_guard<std::mutex> lock(mutex_);
     task_ = task;
     context_ = context;
-    pending_ = bands() - 1;
+    pending_ = n - 1;
     runBands_ = n;
     ++generation_;
+    for (int band = 1; band < n; ++band) workers_[size_t(band - 1)]->generation = generation_;
   }
-  wake_.notify_all();
+  for (int band = 1; band < n; ++band) workers_[size_t(band - 1)]->wake.notify_one();
   task(context, 0, n);
   std::unique_lock<std::mutex> lock(mutex_);
   done_.wait(lock, [this] { return pending_ == 0; });
 }
 
-void WorkerPool::workerLoop(int band, unsigned seen) {
+void WorkerPool::workerLoop(Worker& self, int band, unsigned seen) {
   for (;;) {
     Task task;
     void* context;
     int n;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      self.wake.wait(lock, [&] { return stopping_ || self.generation != seen; });
       if (stopping_) return;
-      seen = generation_;
+      seen = self.generation;
       task = task_;
       context = context_;
       n = runBands_;
     }
-    // A run of fewer bands than workers leaves the last ones out.
-    if (band < n) task(context, band, n);
+    task(context, band, n);
     std::lock_guard<std::mutex> lock(mutex_);
     if (--pending_ == 0) done_.notify_one();
   }

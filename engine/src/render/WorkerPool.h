@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -26,7 +27,7 @@ class WorkerPool {
   // Every band, for work of a whole frame.
   void run(Task task, void* context) { run(task, context, bands()); }
   // As many bands as `pixels` of work are worth, at most bands(): small work stays on the
-  // calling thread.
+  // calling thread, with no worker woken and no lock taken.
   void runFor(Task task, void* context, int64_t pixels) { run(task, context, bandsFor(pixels)); }
   int bandsFor(int64_t pixels) const;
 
@@ -35,13 +36,20 @@ class WorkerPool {
   // so below about a quarter of a large frame a band costs more than it saves.
   static constexpr int64_t kPixelsPerBand = int64_t(1) << 19;
 
+  // One per worker, so that a run of fewer bands than workers wakes only those it needs.
+  struct Worker {
+    std::thread thread;
+    std::condition_variable wake;
+    unsigned generation = 0;  // of the last run handed to it, under the pool's mutex
+  };
+
   void run(Task task, void* context, int bands);
   void stopWorkers();
-  void workerLoop(int band, unsigned seen);
+  void workerLoop(Worker& self, int band, unsigned seen);
 
-  std::vector<std::thread> workers_;
+  std::vector<std::unique_ptr<Worker>> workers_;
   std::mutex mutex_;
-  std::condition_variable wake_, done_;
+  std::condition_variable done_;
   Task task_ = nullptr;
   void* context_ = nullptr;
   unsigned generation_ = 0;
