@@ -48,7 +48,26 @@ ClipBox contentOf(const Image& img, ClipBox within) {
   return {left, top, right, bottom};
 }
 
-ClipBox contentOf(const Image& img) { return contentOf(img, {0, 0, img.width(), img.height()}); }
+// The same, looked for only within the blocks not all zero when every block's state is known.
+ClipBox contentOf(const Image& img, const BlockStates* blocks) {
+  int w = img.width(), h = img.height();
+  if (!blocks || blocks->cols != (w + (1 << kBlockShift) - 1) >> kBlockShift)
+    return contentOf(img, {0, 0, w, h});
+  int bx0 = blocks->cols, by0 = blocks->rows, bx1 = 0, by1 = 0;
+  for (int by = 0; by < blocks->rows; ++by)
+    for (int bx = 0; bx < blocks->cols; ++bx) {
+      uint8_t state = blocks->states[size_t(by) * size_t(blocks->cols) + size_t(bx)];
+      if (state == BlockUnknown) return contentOf(img, {0, 0, w, h});
+      if (state == BlockZero) continue;
+      bx0 = std::min(bx0, bx);
+      bx1 = std::max(bx1, bx + 1);
+      by0 = std::min(by0, by);
+      by1 = by + 1;
+    }
+  if (bx0 >= bx1) return {0, 0, 0, 0};
+  return contentOf(img, {bx0 << kBlockShift, by0 << kBlockShift, std::min(w, bx1 << kBlockShift),
+                         std::min(h, by1 << kBlockShift)});
+}
 
 BlockState blockState(const Image& img, int bx, int by) {
   int x0 = bx << kBlockShift, y0 = by << kBlockShift;
@@ -119,7 +138,6 @@ std::shared_ptr<const PictureFacts> factsOf(const Image& img) {
   // A row of blocks at a time, its texel rows in storage order: the bits any texel has, and
   // those every texel's alpha has.
   std::vector<uint32_t> any(size_t(blocks->cols)), all(size_t(blocks->cols));
-  int bx0 = blocks->cols, by0 = blocks->rows, bx1 = 0, by1 = 0;  // the blocks not all zero
   for (int by = 0; by < blocks->rows; ++by) {
     std::fill(any.begin(), any.end(), 0u);
     std::fill(all.begin(), all.end(), 0xffffffffu);
@@ -146,17 +164,10 @@ std::shared_ptr<const PictureFacts> factsOf(const Image& img) {
                          : all[size_t(bx)] == 0xffffffffu ? BlockOpaque
                                                           : BlockMixed;
       blocks->states[size_t(by) * size_t(blocks->cols) + size_t(bx)] = state;
-      if (state == BlockZero) continue;
-      bx0 = std::min(bx0, bx);
-      bx1 = std::max(bx1, bx + 1);
-      by0 = std::min(by0, by);
-      by1 = by + 1;
     }
   }
   auto facts = std::make_shared<PictureFacts>();
-  if (bx0 < bx1)
-    facts->box =
-        contentOf(img, {bx0 * kSide, by0 * kSide, std::min(w, bx1 * kSide), std::min(h, by1 * kSide)});
+  facts->box = contentOf(img, blocks.get());
   facts->blocks = std::move(blocks);
   return facts;
 }
@@ -189,7 +200,7 @@ bool PictureContent::limit(const Quad& quad, DrawCmd& cmd, uint64_t frame) {
   }
   if (area < (1 << 16)) return true;
   if (!e.known) {
-    e.box = contentOf(*quad.image);
+    e.box = contentOf(*quad.image, e.blocks.get());
     e.known = true;
   }
   limitReach(cmd, quad, e);
