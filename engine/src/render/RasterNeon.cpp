@@ -87,28 +87,36 @@ void quadsNeon(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, i
   const uint32_t* const t1 = s.texels + s.stride;
   const int32_t stride = s.stride;
   const int32x4_t fraction = vdupq_n_s32(127);
+  // Unclamped, the texel offsets are worked out in general registers, where nothing else waits,
+  // so that the loads can start early.
+  uint32_t su0 = uint32_t(u), sv0 = uint32_t(v);
+  const uint32_t udu = uint32_t(du), udv = uint32_t(dv), ustride = uint32_t(stride);
+  auto offset = [ustride](uint32_t tu, uint32_t tv) { return (tv >> 16) * ustride + (tu >> 16); };
   for (int i = 0; i < n; i += 4) {
-    int32x4_t ix, iy, fx, fy;
+    int32x4_t fx, fy;
+    uint32_t o0, o1, o2, o3;
     if constexpr (Clamped) {
       int32x4_t su = vminq_s32(vmaxq_s32(vu, minU), maxU), sv = vminq_s32(vmaxq_s32(vv, minV), maxV);
-      ix = vminq_s32(vshrq_n_s32(su, kFixedShift), lastPairX);
-      iy = vminq_s32(vshrq_n_s32(sv, kFixedShift), lastPairY);
+      int32x4_t ix = vminq_s32(vshrq_n_s32(su, kFixedShift), lastPairX);
+      int32x4_t iy = vminq_s32(vshrq_n_s32(sv, kFixedShift), lastPairY);
       fx = vshrq_n_s32(vsubq_s32(su, vshlq_n_s32(ix, kFixedShift)), 9);
       fy = vshrq_n_s32(vsubq_s32(sv, vshlq_n_s32(iy, kFixedShift)), 9);
+      uint32x4_t off = vreinterpretq_u32_s32(vmlaq_n_s32(ix, iy, stride));
+      o0 = vgetq_lane_u32(off, 0), o1 = vgetq_lane_u32(off, 1);
+      o2 = vgetq_lane_u32(off, 2), o3 = vgetq_lane_u32(off, 3);
     } else {
-      ix = vshrq_n_s32(vu, kFixedShift);
-      iy = vshrq_n_s32(vv, kFixedShift);
       fx = vandq_s32(vshrq_n_s32(vu, 9), fraction);
       fy = vandq_s32(vshrq_n_s32(vv, 9), fraction);
+      o0 = offset(su0, sv0), o1 = offset(su0 + udu, sv0 + udv);
+      o2 = offset(su0 + 2 * udu, sv0 + 2 * udv), o3 = offset(su0 + 3 * udu, sv0 + 3 * udv);
+      su0 += 4 * udu;
+      sv0 += 4 * udv;
     }
     vu = vreinterpretq_s32_u32(vaddq_u32(vreinterpretq_u32_s32(vu), stepU));
     vv = vreinterpretq_s32_u32(vaddq_u32(vreinterpretq_u32_s32(vv), stepV));
     // Every lane's texels are loaded, those past n too: their coordinates are clamped like the
     // others, and what they filter to lands in scratch entries or is not blended. The texels
     // first, so that one test finds a transparent group.
-    uint32x4_t off = vreinterpretq_u32_s32(vmlaq_n_s32(ix, iy, stride));
-    uint32_t o0 = vgetq_lane_u32(off, 0), o1 = vgetq_lane_u32(off, 1);
-    uint32_t o2 = vgetq_lane_u32(off, 2), o3 = vgetq_lane_u32(off, 3);
     uint8x16_t q0 = vreinterpretq_u8_u32(vcombine_u32(vld1_u32(t0 + o0), vld1_u32(t0 + o1)));
     uint8x16_t q1 = vreinterpretq_u8_u32(vcombine_u32(vld1_u32(t0 + o2), vld1_u32(t0 + o3)));
     uint8x16_t q2 = vreinterpretq_u8_u32(vcombine_u32(vld1_u32(t1 + o0), vld1_u32(t1 + o1)));

@@ -163,8 +163,15 @@ void unclampedPixels(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t
   const Axis axes[2] = {
       {u, du, std::max(s.minU, 0), std::min<int64_t>(s.maxU, int64_t(s.right) * (1 << kFixedShift) - 1)},
       {v, dv, std::max(s.minV, 0), std::min<int64_t>(s.maxV, int64_t(s.bottom) * (1 << kFixedShift) - 1)}};
-  // Estimated in floating point, then made exact at both ends: the steps within both ranges are
-  // one run, so ends that are within make every step between them within.
+  // The steps within both ranges are one run, so ends that are within make every step between
+  // them within. Mostly both ends are; else the run is estimated in floating point, then made
+  // exact at both ends.
+  auto within = [&axes](int k) { return axes[0].within(k) && axes[1].within(k); };
+  if (n > 0 && within(0) && within(n - 1)) {
+    *first = 0;
+    *last = n;
+    return;
+  }
   double a = 0, b = n;
   for (const Axis& x : axes) {
     if (x.step == 0) {
@@ -176,7 +183,6 @@ void unclampedPixels(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t
     b = std::min(b, std::floor(std::max(p, q)) + 1);
   }
   int i = int(std::min(a, double(n))), j = int(std::clamp(b, double(i), double(n)));
-  auto within = [&axes](int k) { return axes[0].within(k) && axes[1].within(k); };
   while (i < j && !within(i)) ++i;
   while (j > i && !within(j - 1)) --j;
   *first = i;

@@ -176,22 +176,19 @@ GD_SSE2 void clampedQuadsSse2(const Sampler& s, int32_t u, int32_t v, int32_t du
 // lanes: the even bytes (blue, red) and the odd ones (green, alpha) of four texels each in one
 // register, so that no lane is idle. The vertical sums come first, left and right texel of a
 // pixel side by side, then the horizontal one as combineTwo forms it (see there), which gives
-// the scalar kernel's exact sum: (v0 + floor(fx * (v1 - v0) / 128) + 64) >> 7. Texel offsets
-// come from one multiply-add of (column, row) word pairs by (1, stride), so the region lies
-// within 32768 texels each way and so does the stride.
+// the scalar kernel's exact sum: (v0 + floor(fx * (v1 - v0) / 128) + 64) >> 7. The texel
+// offsets are worked out in general registers, where nothing else waits, so that the loads
+// can start early.
 template <QuadsOut Out, bool Modulate>
 GD_SSE2 void unclampedQuadsSse2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
                                 uint32_t color, uint32_t* out) {
   const uint32_t uu = uint32_t(u), vv = uint32_t(v), udu = uint32_t(du), udv = uint32_t(dv);
   __m128i vu = _mm_setr_epi32(int32_t(uu), int32_t(uu + udu), int32_t(uu + 2 * udu), int32_t(uu + 3 * udu));
   __m128i vv4 = _mm_setr_epi32(int32_t(vv), int32_t(vv + udv), int32_t(vv + 2 * udv), int32_t(vv + 3 * udv));
-  const __m128i stepU = _mm_set1_epi32(int32_t(udu * 4u)), stepV = _mm_set1_epi32(int32_t(udv * 4u));
   // The fractions, u's in the low four words and v's in the high four, step in 16 bits.
   __m128i frac = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(vu, 16), 16), _mm_srai_epi32(_mm_slli_epi32(vv4, 16), 16));
   const __m128i stepFrac = _mm_setr_epi16(int16_t(udu * 4u), int16_t(udu * 4u), int16_t(udu * 4u), int16_t(udu * 4u),
                                           int16_t(udv * 4u), int16_t(udv * 4u), int16_t(udv * 4u), int16_t(udv * 4u));
-  const __m128i rowMask = _mm_set1_epi32(int32_t(0xffff0000u));
-  const __m128i strideWords = _mm_set1_epi32(int32_t(1u | uint32_t(s.stride) << 16));
   const __m128i evenBytes = _mm_set1_epi16(0x00ff), fxMask = _mm_set1_epi16(int16_t(0xfe00));
   const __m128i sign = _mm_set1_epi16(int16_t(0x8000)), bias = _mm_set1_epi16(64);
   const __m128i zero = _mm_setzero_si128();
@@ -199,21 +196,17 @@ GD_SSE2 void unclampedQuadsSse2(const Sampler& s, int32_t u, int32_t v, int32_t 
   const __m128i colorOdd = _mm_srli_epi16(_mm_set1_epi32(int32_t(color)), 8);
   const uint32_t* const t0 = s.texels;
   const uint32_t* const t1 = s.texels + s.stride;
+  // The texel offsets in general registers, ahead of the vector work that waits on them.
+  uint32_t su = uu, sv = vv;
+  const uint32_t stride = uint32_t(s.stride);
+  auto offset = [stride](uint32_t tu, uint32_t tv) { return (tv >> 16) * stride + (tu >> 16); };
   for (int i = 0; i < n; i += 4) {
-    __m128i cells = _mm_or_si128(_mm_srli_epi32(vu, 16), _mm_and_si128(vv4, rowMask));
-    __m128i off = _mm_madd_epi16(cells, strideWords);
+    uint32_t o0 = offset(su, sv), o1 = offset(su + udu, sv + udv);
+    uint32_t o2 = offset(su + 2 * udu, sv + 2 * udv), o3 = offset(su + 3 * udu, sv + 3 * udv);
+    su += 4 * udu;
+    sv += 4 * udv;
     __m128i f = frac;
-    vu = _mm_add_epi32(vu, stepU);
-    vv4 = _mm_add_epi32(vv4, stepV);
     frac = _mm_add_epi16(frac, stepFrac);
-#if defined(__i386__)
-    uint32_t o0 = uint32_t(_mm_cvtsi128_si32(off)), o1 = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(off, 0x55)));
-    uint32_t o2 = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(off, 0xAA)));
-    uint32_t o3 = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(off, 0xFF)));
-#else
-    uint64_t o01 = uint64_t(_mm_cvtsi128_si64(off)), o23 = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(off, off)));
-    uint32_t o0 = uint32_t(o01), o1 = uint32_t(o01 >> 32), o2 = uint32_t(o23), o3 = uint32_t(o23 >> 32);
-#endif
     // [left, right] of pixels 0 and 1 (or 2 and 3), from the upper row and from the lower one.
     __m128i top01 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t0 + o0)),
                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t0 + o1)));
@@ -271,7 +264,7 @@ template <QuadsOut Out, bool Modulate>
 GD_SSE2 void bilinearQuadsSse2(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
                                uint32_t color, uint32_t* out) {
   int first = 0, last = 0;
-  if (s.right < 32768 && s.bottom < 32768 && s.stride < 32768) unclampedPixels(s, u, v, du, dv, n, &first, &last);
+  unclampedPixels(s, u, v, du, dv, n, &first, &last);
   first = (first + 3) & ~3;
   last = first + std::max(0, (last - first) & ~3);
   if (last <= first) {
