@@ -67,9 +67,10 @@ void workOutSpans(DrawCmd& c, std::vector<RowSpan>& rows) {
 
 }  // namespace
 
-// Each quad looked at once, against the boxes on its rows of tiles, rather than every quad
-// again for every box (and for every strip of every box, on more than one band).
-void FrameDrawer::sortIntoBoxes(const FramePlan& plan, const std::vector<DrawCmd>& cmds) {
+// Each quad looked at once, by its reach (beside the hash the frame diff has just read), against
+// the boxes on its rows of tiles, rather than every quad again for every box (and for every
+// strip of every box, on more than one band).
+void FrameDrawer::sortIntoBoxes(const FramePlan& plan, const std::vector<FrameQuad>& quads) {
   constexpr int kTile = DamageGrid::kTile;
   const std::vector<ClipBox>& boxes = plan.boxes;
   int rows = 0;
@@ -83,31 +84,27 @@ void FrameDrawer::sortIntoBoxes(const FramePlan& plan, const std::vector<DrawCmd
   fill_.assign(rowStart_.begin(), rowStart_.end() - 1);
   for (size_t i = 0; i < boxes.size(); ++i)
     for (int r = boxes[i].y0 / kTile; r * kTile < boxes[i].y1; ++r) rowBoxes_[fill_[size_t(r)]++] = int32_t(i);
-  // Counted, then placed, quad by quad in order.
-  boxStart_.assign(boxes.size() + 1, 0);
-  for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 1) {
-      for (size_t b = 0; b < boxes.size(); ++b) boxStart_[b + 1] += boxStart_[b];
-      boxQuads_.resize(boxStart_.back());
-      fill_.assign(boxStart_.begin(), boxStart_.end() - 1);
-    }
-    for (size_t i = 0; i < cmds.size(); ++i) {
-      const DrawCmd& c = cmds[i];
-      int r0 = std::max(c.y0, 0) / kTile, r1 = std::min((c.y1 - 1) / kTile + 1, rows);
-      for (int r = r0; r < r1; ++r)
-        for (size_t k = rowStart_[size_t(r)]; k < rowStart_[size_t(r) + 1]; ++k) {
-          size_t b = size_t(rowBoxes_[k]);
-          const ClipBox& w = boxes[b];
-          // Once per box: on the first row of tiles the box and the quad share.
-          if (r != std::max(r0, w.y0 / kTile) || plan.firsts[b] > int32_t(i)) continue;
-          if (!(c.x1 > w.x0 && c.x0 < w.x1 && c.y1 > w.y0 && c.y0 < w.y1)) continue;
-          if (pass == 0)
-            ++boxStart_[b + 1];
-          else
-            boxQuads_[fill_[b]++] = int32_t(i);
-        }
-    }
+  // The pairs of box and quad in the quads' order, then sorted by box, keeping that order.
+  pairs_.clear();
+  for (size_t i = 0; i < quads.size(); ++i) {
+    const ClipBox& c = quads[i].box;
+    if (c.x0 >= c.x1 || c.y0 >= c.y1) continue;
+    int r0 = std::max(c.y0, 0) / kTile, r1 = std::min((c.y1 - 1) / kTile + 1, rows);
+    for (int r = r0; r < r1; ++r)
+      for (size_t k = rowStart_[size_t(r)]; k < rowStart_[size_t(r) + 1]; ++k) {
+        int32_t b = rowBoxes_[k];
+        const ClipBox& w = boxes[size_t(b)];
+        // Once per box: on the first row of tiles the box and the quad share.
+        if (r != std::max(r0, w.y0 / kTile) || plan.firsts[size_t(b)] > int32_t(i)) continue;
+        if (c.x1 > w.x0 && c.x0 < w.x1 && c.y1 > w.y0 && c.y0 < w.y1) pairs_.push_back({b, int32_t(i)});
+      }
   }
+  boxStart_.assign(boxes.size() + 1, 0);
+  for (const auto& p : pairs_) ++boxStart_[size_t(p.first) + 1];
+  for (size_t b = 0; b < boxes.size(); ++b) boxStart_[b + 1] += boxStart_[b];
+  boxQuads_.resize(pairs_.size());
+  fill_.assign(boxStart_.begin(), boxStart_.end() - 1);
+  for (const auto& p : pairs_) boxQuads_[fill_[size_t(p.first)]++] = p.second;
 }
 
 void FrameDrawer::drawWhole(std::vector<DrawCmd>& cmds, const Surface& target, uint32_t clearPixel,
@@ -136,7 +133,7 @@ void FrameDrawer::draw(const FramePlan& plan, std::vector<DrawCmd>& cmds, const 
     caches.apply(plan.caches, cmds, quads, {plan.boxes, plan.firsts, DamageGrid::kTile, ahead}, kernels);
     if (spanTables_.size() < plan.spans.size()) spanTables_.resize(plan.spans.size());
     for (size_t i = 0; i < plan.spans.size(); ++i) workOutSpans(cmds[size_t(plan.spans[i])], spanTables_[i]);
-    sortIntoBoxes(plan, cmds);
+    sortIntoBoxes(plan, quads);
     DamageJob job{cmds.data(),       plan.boxes.data(), plan.firsts.data(), plan.boxes.size(),
                   boxQuads_.data(),  boxStart_.data(),  target,             clearPixel,
                   &kernels};

@@ -3,6 +3,7 @@
 // row spans worked out first.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "render/DrawCmd.h"
@@ -23,13 +24,14 @@ class FrameDrawer {
                         const raster::Kernels& kernels, WorkerPool& pool);
 
  private:
-  void sortIntoBoxes(const FramePlan& plan, const std::vector<DrawCmd>& cmds);
+  void sortIntoBoxes(const FramePlan& plan, const std::vector<FrameQuad>& quads);
 
   // The row spans of the plan's turned quads (see DrawCmd::spans).
   std::vector<std::vector<RowSpan>> spanTables_;
   // The quads each box draws, and the boxes on each row of tiles, as sortIntoBoxes leaves them.
   std::vector<int32_t> boxQuads_, rowBoxes_;
   std::vector<size_t> boxStart_, rowStart_, fill_;
+  std::vector<std::pair<int32_t, int32_t>> pairs_;  // box, quad
 };
 
 }  // namespace gd::render
