@@ -660,3 +660,61 @@ TEST(RenderKernels, UnclampedPixelsAreExactlyThoseWithinTheTexelPairs) {
 
 }  // namespace
 }  // namespace gd::raster
+
+namespace gd::raster {
+namespace {
+
+// A row blended onto a clear that the kernel never reads gives the bytes of filling the row with
+// the clear and blending onto that, for every level that has such a kernel: combined rows of
+// opaque, translucent and clear texels, every weight between them and at its ends, tints, clears
+// opaque or not, and every count of pixels after whole vectors.
+TEST(RenderKernels, RowsBlendedOntoTheirClearGiveTheBytesOfFillingItFirst) {
+  constexpr int kTexels = 24, kLongest = 300, kPadded = kLongest + 8;
+  uint32_t seed = 5;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  std::vector<uint32_t> texels[2];
+  for (auto& row : texels)
+    for (int i = 0; i < kTexels; ++i) {
+      uint32_t a = i < 4 ? 0u : i % 3 ? 255u : next() & 255u;
+      uint32_t p = a << 24;
+      for (int shift = 0; shift < 24; shift += 8) p |= (next() % (a + 1)) << shift;
+      row.push_back(p);
+    }
+  // The renderer's tables for a magnification across the texels, then the two filtered rows.
+  std::vector<int32_t> index(kPadded);
+  std::vector<uint32_t> weight(kPadded);
+  for (int i = 0; i < kPadded; ++i) {
+    int32_t t = std::min(i, kLongest - 1) * ((kTexels - 1) << kFixedShift) / kLongest;
+    uint32_t f = uint32_t(t & 0xffff) >> 9;
+    index[size_t(i)] = std::min(t >> kFixedShift, kTexels - 2);
+    weight[size_t(i)] = (128 - f) | (f << 16);
+  }
+  std::vector<uint16_t> rows[2];
+  for (int r = 0; r < 2; ++r) {
+    rows[r].resize(size_t(kPadded) * 4);
+    filterRowScalar(texels[r].data(), index.data(), weight.data(), kPadded, rows[r].data());
+  }
+  const int weights[] = {0, 1, 63, 127, 128};
+  const uint32_t colors[] = {0xffffffffu, 0xffc878c8u, 0x80808080u};
+  const uint32_t clears[] = {0xff000000u, 0x80402010u, 0u};
+  const char* const names[] = {"sse2", "avx2", "avx512", "neon"};
+  const Kernels* const levels[] = {sse2Kernels(), avx2Kernels(), avx512Kernels(), neonKernels()};
+  for (size_t l = 0; l < std::size(levels); ++l) {
+    if (!levels[l] || !levels[l]->combineRowsOverPixel) continue;
+    for (int n = 1; n <= kLongest; n = n < 20 ? n + 1 : n * 4)
+      for (int fy : weights)
+        for (uint32_t color : colors)
+          for (uint32_t clear : clears) {
+            SCOPED_TRACE(::testing::Message() << names[l] << " n " << n << " fy " << fy << " colour " << std::hex
+                                              << color << " clear " << clear);
+            std::vector<uint32_t> expected(size_t(n) + 1, 0x12345678u), got(expected);
+            std::fill(expected.begin(), expected.begin() + n, clear);
+            combineRowsOverScalar(rows[0].data(), rows[1].data(), fy, n, color, expected.data());
+            levels[l]->combineRowsOverPixel(rows[0].data(), rows[1].data(), fy, n, color, clear, got.data());
+            EXPECT_EQ(got, expected);
+          }
+  }
+}
+
+}  // namespace
+}  // namespace gd::raster

@@ -168,7 +168,7 @@ struct SeparableRows {
 
   void span(const DrawCmd& c, const raster::Kernels& k, const Lines& lines, int32_t alongStart,
             int32_t alongStep, const Axis& along, int32_t across, const Axis& acrossAxis, int spanXs,
-            int spanXe, uint32_t* dstRow, uint32_t* scratch) {
+            int spanXe, uint32_t* dstRow, uint32_t* scratch, bool ontoClear = false) {
     if (spanXs != xs || spanXe != xe || alongStart != start)
       build(spanXs, spanXe, alongStart, alongStep, along, lines.origin);
     int32_t t = std::clamp(across, acrossAxis.min, acrossAxis.max);
@@ -178,6 +178,10 @@ struct SeparableRows {
     const uint16_t* second = filtered(lines, k, line + 1, line);
     for (int x = xs; x < xe; x += raster::kChunk) {
       int n = std::min(raster::kChunk, xe - x), o = x - xs;
+      if (ontoClear) {
+        k.combineRowsOverPixel(first + 4 * o, second + 4 * o, f, n, c.color, c.clearPixel, dstRow + x);
+        continue;
+      }
       if (c.mode == BlendMode::Over) {
         k.combineRowsOver(first + 4 * o, second + 4 * o, f, n, c.color, dstRow + x);
         continue;
@@ -251,8 +255,32 @@ void drawRows(const DrawCmd& c, const Surface& dst, int yBegin, int yEnd, const 
   bool turned = false;
   int xs = 0, xe = 0;
   bool spanKnown = false;
+  // The clear under a separable quad's span is blended under its pixels as they are written,
+  // rather than filled first, where the kernels can: the span's pixels are then written once.
+  const bool clearUnder = c.clearFirst && c.separable && !c.copy && !c.cached && c.mode == BlendMode::Over &&
+                          k.combineRowsOverPixel;
   for (int y = y0; y < y1; ++y) {
     uint32_t* dstRow = dst.row(y);
+    if (clearUnder) {
+      int from = 0, to = 0;
+      if (y >= c.reachY0 && y < c.reachY1) {
+        if (!(c.straight && spanKnown)) spanKnown = rowSpan(c, y, &xs, &xe);
+        if (spanKnown) {
+          from = std::max(xs, wx0);
+          to = std::min(xe, wx1);
+        }
+      }
+      if (from >= to) {
+        k.fill(dstRow, dst.width, c.clearPixel);
+        continue;
+      }
+      k.fill(dstRow, from, c.clearPixel);
+      k.fill(dstRow + to, dst.width - to, c.clearPixel);
+      SpanStart start = spanStart(c, y, xs);
+      sr.span(c, k, lines, stepped(start.u, from - xs, c.du), c.du, axisU(c.sampler), start.v,
+              axisV(c.sampler), from, to, dstRow, scratch, true);
+      continue;
+    }
     if (c.clearFirst) {
       k.fill(dstRow, dst.width, c.clearPixel);
       if (y < c.reachY0 || y >= c.reachY1) continue;

@@ -56,6 +56,10 @@ struct Kernels {
   // onto a target row, without a scratch row: the same bytes, and exactly n pixels written.
   void (*combineRowsOver)(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
                           uint32_t* dst);
+  // combineRowsOver onto a row that holds `under` throughout and is not read: the bytes of
+  // filling the row with `under` first, written once. Null where a kernel set lacks it.
+  void (*combineRowsOverPixel)(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+                               uint32_t under, uint32_t* dst);
   // dst[i] = pixel for i < n exactly.
   void (*fill)(uint32_t* dst, int n, uint32_t pixel);
   // bilinear, modulate by `color` (0xffffffff changes nothing) and over or add (`mode`, one of

@@ -327,7 +327,7 @@ const Kernels* neonKernels() {
   // Advanced SIMD is part of every ARMv8-A core.
   static constexpr Kernels kernels{
       bilinearNeon,    modulateNeon,        overNeon, alphaOverNeon,    addNeon, eraseNeon, filterRowNeon,
-      combineRowsNeon, combineRowsOverNeon, fillNeon, bilinearBlendNeon};
+      combineRowsNeon, combineRowsOverNeon, nullptr, fillNeon, bilinearBlendNeon};
   return &kernels;
 }
 

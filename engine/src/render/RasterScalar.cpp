@@ -209,7 +209,7 @@ void blendGeneral(const uint32_t* src, uint32_t* dst, int n, BlendFactor srcFact
 const Kernels& scalarKernels() {
   static constexpr Kernels kernels{bilinearScalar,  modulateScalar,     overScalar,
                                    alphaOverScalar, addScalar,          eraseScalar,
-                                   filterRowScalar, combineRowsScalar,  combineRowsOverScalar,
+                                   filterRowScalar, combineRowsScalar,  combineRowsOverScalar, nullptr,
                                    fillScalar,      bilinearBlendScalar};
   return kernels;
 }

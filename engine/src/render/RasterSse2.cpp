@@ -311,9 +311,29 @@ GD_SSE2 void modulateSse2(uint32_t* px, int n, uint32_t color) {
   for (int i = 0; i < n; i += 4) storeu(px + i, modulateVector(loadu(px + i), c));
 }
 
+// All four alphas 255: the alpha bytes' compare bits are 3, 7, 11 and 15.
+GD_SSE2 inline bool allOpaque(__m128i s) {
+  return (_mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_cmpeq_epi8(s, s))) & 0x8888) == 0x8888;
+}
+
 GD_SSE2 void overSse2(const uint32_t* src, uint32_t* dst, int n) {
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
   int i = 0;
-  for (; i + 4 <= n; i += 4) overVector(loadu(src + i), dst + i);
+  // Opaque first: pixel caches and pictures are mostly opaque where they are not clear.
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = loadu(src + i);
+    if (allOpaque(s)) {
+      storeu(dst + i, s);
+      continue;
+    }
+    if (allZero(s)) continue;
+    __m128i d = loadu(dst + i);
+    __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero),
+                                        _mm_sub_epi16(ff, alphaWords(_mm_unpacklo_epi8(s, zero)))));
+    __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero),
+                                        _mm_sub_epi16(ff, alphaWords(_mm_unpackhi_epi8(s, zero)))));
+    storeu(dst + i, _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
+  }
   overScalar(src + i, dst + i, n - i);
 }
 
@@ -429,10 +449,10 @@ GD_SSE2 void combineRowsSse2(const uint16_t* top, const uint16_t* bottom, int fy
 
 // Four combined pixels, tinted and put over four target pixels, kept in 16-bit lanes from the
 // combine to the blend. Opaque pixels replace the target and transparent ones leave it; only the
-// rest read it.
-template <bool Modulate>
+// rest read it. With Under, the target holds `under` (as words in `u`) and is only written.
+template <bool Modulate, bool Under>
 GD_SSE2 inline void combineOverFour(const uint16_t* top, const uint16_t* bottom, __m128i weight, __m128i bias,
-                                    __m128i c, uint32_t* dst, int n) {
+                                    __m128i c, uint32_t under, __m128i u, uint32_t* dst, int n) {
   const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
   __m128i lo = combineTwo(top, bottom, weight, bias), hi = combineTwo(top + 8, bottom + 8, weight, bias);
   if constexpr (Modulate) {
@@ -443,41 +463,59 @@ GD_SSE2 inline void combineOverFour(const uint16_t* top, const uint16_t* bottom,
   if (n < 4) {
     alignas(16) uint32_t rest[4];
     storeu(rest, s);
+    if constexpr (Under) fillScalar(dst, n, under);
     overScalar(rest, dst, n);
     return;
   }
-  // The alpha bytes' compare bits are 3, 7, 11 and 15.
-  if ((_mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_cmpeq_epi8(zero, zero))) & 0x8888) == 0x8888) {
+  if (allOpaque(s)) {
     storeu(dst, s);
     return;
   }
-  if (allZero(s)) return;
-  __m128i d = loadu(dst);
-  __m128i dl = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(lo))));
-  __m128i dh = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(hi))));
+  if (allZero(s)) {
+    if constexpr (Under) storeu(dst, _mm_set1_epi32(int32_t(under)));
+    return;
+  }
+  __m128i dl = u, dh = u;
+  if constexpr (!Under) {
+    __m128i d = loadu(dst);
+    dl = _mm_unpacklo_epi8(d, zero);
+    dh = _mm_unpackhi_epi8(d, zero);
+  }
+  dl = div255(_mm_mullo_epi16(dl, _mm_sub_epi16(ff, alphaWords(lo))));
+  dh = div255(_mm_mullo_epi16(dh, _mm_sub_epi16(ff, alphaWords(hi))));
   storeu(dst, _mm_adds_epu8(s, _mm_packus_epi16(dl, dh)));
 }
 
-template <bool Modulate>
+template <bool Modulate, bool Under>
 GD_SSE2 void combineRowsOverWith(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
-                                 uint32_t* dst) {
+                                 uint32_t under, uint32_t* dst) {
   if (fy == 128) {
     top = bottom;
     fy = 0;
   }
   const __m128i weight = _mm_set1_epi16(int16_t(fy << 9)), bias = _mm_set1_epi16(int16_t(64 - 256 * fy));
   const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), _mm_setzero_si128());
+  const __m128i u = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(under)), _mm_setzero_si128());
   // The tables are padded past n, so the last group is combined whole and blended in part.
   for (int i = 0; i < n; i += 4)
-    combineOverFour<Modulate>(top + 4 * i, bottom + 4 * i, weight, bias, c, dst + i, n - i);
+    combineOverFour<Modulate, Under>(top + 4 * i, bottom + 4 * i, weight, bias, c, under, u, dst + i, n - i);
 }
 
 GD_SSE2 void combineRowsOverSse2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
                                  uint32_t* dst) {
   if (color == 0xffffffffu) {
-    combineRowsOverWith<false>(top, bottom, fy, n, color, dst);
+    combineRowsOverWith<false, false>(top, bottom, fy, n, color, 0, dst);
   } else {
-    combineRowsOverWith<true>(top, bottom, fy, n, color, dst);
+    combineRowsOverWith<true, false>(top, bottom, fy, n, color, 0, dst);
+  }
+}
+
+GD_SSE2 void combineRowsOverPixelSse2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+                                      uint32_t under, uint32_t* dst) {
+  if (color == 0xffffffffu) {
+    combineRowsOverWith<false, true>(top, bottom, fy, n, color, under, dst);
+  } else {
+    combineRowsOverWith<true, true>(top, bottom, fy, n, color, under, dst);
   }
 }
 
@@ -493,7 +531,7 @@ GD_SSE2 void fillSse2(uint32_t* dst, int n, uint32_t pixel) {
 const Kernels* sse2Kernels() {
   static constexpr Kernels kernels{
       bilinearSse2,    modulateSse2,        overSse2, alphaOverSse2,    addSse2, eraseSse2, filterRowSse2,
-      combineRowsSse2, combineRowsOverSse2, fillSse2, bilinearBlendSse2};
+      combineRowsSse2, combineRowsOverSse2, combineRowsOverPixelSse2, fillSse2, bilinearBlendSse2};
 #if !defined(__wasm_simd128__)
   if (!__builtin_cpu_supports("sse2")) return nullptr;
 #endif

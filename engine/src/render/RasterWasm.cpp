@@ -352,7 +352,7 @@ void fillWasm(uint32_t* dst, int n, uint32_t pixel) {
 const Kernels* wasmKernels() {
   static constexpr Kernels kernels{
       bilinearWasm,    modulateWasm,        overWasm, alphaOverWasm,    addWasm, eraseWasm, filterRowWasm,
-      combineRowsWasm, combineRowsOverWasm, fillWasm, bilinearBlendWasm};
+      combineRowsWasm, combineRowsOverWasm, nullptr, fillWasm, bilinearBlendWasm};
   return &kernels;
 }
 
