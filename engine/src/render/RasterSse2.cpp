@@ -447,31 +447,40 @@ GD_SSE2 void combineRowsSse2(const uint16_t* top, const uint16_t* bottom, int fy
   }
 }
 
-// Four combined pixels, tinted and put over four target pixels, kept in 16-bit lanes from the
-// combine to the blend. Opaque pixels replace the target and transparent ones leave it; only the
-// rest read it. With Under, the target holds `under` (as words in `u`) and is only written.
-template <bool Modulate, bool Under>
-GD_SSE2 inline void combineOverFour(const uint16_t* top, const uint16_t* bottom, __m128i weight, __m128i bias,
-                                    __m128i c, uint32_t under, __m128i u, uint32_t* dst, int n) {
-  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+// Four combined pixels, tinted, as bytes and as 16-bit lanes (two pixels in each half).
+struct Combined {
+  __m128i px, lo, hi;
+};
+
+template <bool Modulate>
+GD_SSE2 inline Combined combineFour(const uint16_t* top, const uint16_t* bottom, __m128i weight, __m128i bias,
+                                    __m128i c) {
   __m128i lo = combineTwo(top, bottom, weight, bias), hi = combineTwo(top + 8, bottom + 8, weight, bias);
   if constexpr (Modulate) {
     lo = div255(_mm_mullo_epi16(lo, c));
     hi = div255(_mm_mullo_epi16(hi, c));
   }
-  __m128i s = _mm_packus_epi16(lo, hi);
+  return {_mm_packus_epi16(lo, hi), lo, hi};
+}
+
+// Four combined pixels put over four target pixels, kept in 16-bit lanes from the combine to the
+// blend. Opaque pixels replace the target and transparent ones leave it; only the rest read it.
+// With Under, the target holds `under` (as words in `u`) and is only written.
+template <bool Under>
+GD_SSE2 inline void overFour(const Combined& s, uint32_t under, __m128i u, uint32_t* dst, int n) {
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
   if (n < 4) {
     alignas(16) uint32_t rest[4];
-    storeu(rest, s);
+    storeu(rest, s.px);
     if constexpr (Under) fillScalar(dst, n, under);
     overScalar(rest, dst, n);
     return;
   }
-  if (allOpaque(s)) {
-    storeu(dst, s);
+  if (allOpaque(s.px)) {
+    storeu(dst, s.px);
     return;
   }
-  if (allZero(s)) {
+  if (allZero(s.px)) {
     if constexpr (Under) storeu(dst, _mm_set1_epi32(int32_t(under)));
     return;
   }
@@ -481,9 +490,9 @@ GD_SSE2 inline void combineOverFour(const uint16_t* top, const uint16_t* bottom,
     dl = _mm_unpacklo_epi8(d, zero);
     dh = _mm_unpackhi_epi8(d, zero);
   }
-  dl = div255(_mm_mullo_epi16(dl, _mm_sub_epi16(ff, alphaWords(lo))));
-  dh = div255(_mm_mullo_epi16(dh, _mm_sub_epi16(ff, alphaWords(hi))));
-  storeu(dst, _mm_adds_epu8(s, _mm_packus_epi16(dl, dh)));
+  dl = div255(_mm_mullo_epi16(dl, _mm_sub_epi16(ff, alphaWords(s.lo))));
+  dh = div255(_mm_mullo_epi16(dh, _mm_sub_epi16(ff, alphaWords(s.hi))));
+  storeu(dst, _mm_adds_epu8(s.px, _mm_packus_epi16(dl, dh)));
 }
 
 template <bool Modulate, bool Under>
@@ -496,9 +505,22 @@ GD_SSE2 void combineRowsOverWith(const uint16_t* top, const uint16_t* bottom, in
   const __m128i weight = _mm_set1_epi16(int16_t(fy << 9)), bias = _mm_set1_epi16(int16_t(64 - 256 * fy));
   const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), _mm_setzero_si128());
   const __m128i u = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(under)), _mm_setzero_si128());
+  int i = 0;
+  // Eight at a time, with one test for the common case of eight opaque pixels.
+  for (; i + 8 <= n; i += 8) {
+    Combined a = combineFour<Modulate>(top + 4 * i, bottom + 4 * i, weight, bias, c);
+    Combined b = combineFour<Modulate>(top + 4 * i + 16, bottom + 4 * i + 16, weight, bias, c);
+    if (allOpaque(_mm_and_si128(a.px, b.px))) {
+      storeu(dst + i, a.px);
+      storeu(dst + i + 4, b.px);
+      continue;
+    }
+    overFour<Under>(a, under, u, dst + i, 4);
+    overFour<Under>(b, under, u, dst + i + 4, 4);
+  }
   // The tables are padded past n, so the last group is combined whole and blended in part.
-  for (int i = 0; i < n; i += 4)
-    combineOverFour<Modulate, Under>(top + 4 * i, bottom + 4 * i, weight, bias, c, under, u, dst + i, n - i);
+  for (; i < n; i += 4)
+    overFour<Under>(combineFour<Modulate>(top + 4 * i, bottom + 4 * i, weight, bias, c), under, u, dst + i, n - i);
 }
 
 GD_SSE2 void combineRowsOverSse2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
