@@ -699,14 +699,16 @@ TEST(RenderKernels, RowsBlendedOntoTheirClearGiveTheBytesOfFillingItFirst) {
   const uint32_t clears[] = {0xff000000u, 0x80402010u, 0u};
   const char* const names[] = {"sse2", "avx2", "avx512", "neon"};
   const Kernels* const levels[] = {sse2Kernels(), avx2Kernels(), avx512Kernels(), neonKernels()};
+  std::vector<int> lengths{37, 80, kLongest};
+  for (int n = 1; n < 20; ++n) lengths.push_back(n);
   for (size_t l = 0; l < std::size(levels); ++l) {
     if (!levels[l] || !levels[l]->combineRowsOverPixel) continue;
-    for (int n = 1; n <= kLongest; n = n < 20 ? n + 1 : n * 4)
+    for (int n : lengths)
       for (int fy : weights)
         for (uint32_t color : colors)
           for (uint32_t clear : clears) {
-            SCOPED_TRACE(::testing::Message() << names[l] << " n " << n << " fy " << fy << " colour " << std::hex
-                                              << color << " clear " << clear);
+            SCOPED_TRACE(::testing::Message() << names[l] << " n " << n << " fy " << fy << " colour "
+                                              << std::hex << color << " clear " << clear);
             std::vector<uint32_t> expected(size_t(n) + 1, 0x12345678u), got(expected);
             std::fill(expected.begin(), expected.begin() + n, clear);
             combineRowsOverScalar(rows[0].data(), rows[1].data(), fy, n, color, expected.data());

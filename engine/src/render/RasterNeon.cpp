@@ -314,6 +314,38 @@ void combineRowsOverNeon(const uint16_t* top, const uint16_t* bottom, int fy, in
   }
 }
 
+// The same onto a row that holds `under` throughout: over a pixel known beforehand, the target
+// is only written.
+void combineRowsOverPixelNeon(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
+                              uint32_t under, uint32_t* dst) {
+  if (fy == 128) {
+    top = bottom;
+    fy = 0;
+  }
+  const int16x8_t w = vdupq_n_s16(int16_t(fy << 8));
+  const uint8x16_t c = vreinterpretq_u8_u32(vdupq_n_u32(color)), d = vreinterpretq_u8_u32(vdupq_n_u32(under));
+  const bool modulate = color != 0xffffffffu;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint8x16_t s = vcombine_u8(combineHalf(top + 4 * i, bottom + 4 * i, w),
+                               combineHalf(top + 4 * i + 8, bottom + 4 * i + 8, w));
+    if (modulate) s = mul255(s, c);
+    // Opaque pixels replace the clear; the rest, transparent ones too, blend over it.
+    if (vminvq_u32(vshrq_n_u32(vreinterpretq_u32_u8(s), 24)) == 255) {
+      store(dst + i, s);
+      continue;
+    }
+    store(dst + i, vqaddq_u8(s, mul255(d, vmvnq_u8(alphas(s)))));
+  }
+  if (i < n) {
+    uint32_t rest[4];
+    combineRowsNeon(top + 4 * i, bottom + 4 * i, fy, n - i, rest);
+    if (modulate) modulateNeon(rest, n - i, color);
+    fillScalar(dst + i, n - i, under);
+    overScalar(rest, dst + i, n - i);
+  }
+}
+
 void fillNeon(uint32_t* dst, int n, uint32_t pixel) {
   const uint32x4_t v = vdupq_n_u32(pixel);
   int i = 0;
@@ -326,8 +358,9 @@ void fillNeon(uint32_t* dst, int n, uint32_t pixel) {
 const Kernels* neonKernels() {
   // Advanced SIMD is part of every ARMv8-A core.
   static constexpr Kernels kernels{
-      bilinearNeon,    modulateNeon,        overNeon, alphaOverNeon,    addNeon, eraseNeon, filterRowNeon,
-      combineRowsNeon, combineRowsOverNeon, nullptr, fillNeon, bilinearBlendNeon};
+      bilinearNeon, modulateNeon,     overNeon,        alphaOverNeon,       addNeon,
+      eraseNeon,    filterRowNeon,    combineRowsNeon, combineRowsOverNeon, combineRowsOverPixelNeon,
+      fillNeon,     bilinearBlendNeon};
   return &kernels;
 }
 

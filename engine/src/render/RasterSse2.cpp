@@ -519,8 +519,10 @@ GD_SSE2 void combineRowsOverWith(const uint16_t* top, const uint16_t* bottom, in
     overFour<Under>(b, under, u, dst + i + 4, 4);
   }
   // The tables are padded past n, so the last group is combined whole and blended in part.
-  for (; i < n; i += 4)
-    overFour<Under>(combineFour<Modulate>(top + 4 * i, bottom + 4 * i, weight, bias, c), under, u, dst + i, n - i);
+  for (; i < n; i += 4) {
+    Combined a = combineFour<Modulate>(top + 4 * i, bottom + 4 * i, weight, bias, c);
+    overFour<Under>(a, under, u, dst + i, n - i);
+  }
 }
 
 GD_SSE2 void combineRowsOverSse2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
@@ -532,8 +534,8 @@ GD_SSE2 void combineRowsOverSse2(const uint16_t* top, const uint16_t* bottom, in
   }
 }
 
-GD_SSE2 void combineRowsOverPixelSse2(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
-                                      uint32_t under, uint32_t* dst) {
+GD_SSE2 void combineRowsOverPixelSse2(const uint16_t* top, const uint16_t* bottom, int fy, int n,
+                                      uint32_t color, uint32_t under, uint32_t* dst) {
   if (color == 0xffffffffu) {
     combineRowsOverWith<false, true>(top, bottom, fy, n, color, under, dst);
   } else {
