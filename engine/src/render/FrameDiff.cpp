@@ -95,6 +95,14 @@ ClipBox reachedBy(const FrameQuad& q, const ClipBox& texels) {
                    q.box);
 }
 
+// The tiles of `grid` that box `b` meets.
+int64_t tilesOf(const DamageGrid& grid, const ClipBox& b) {
+  int x0 = std::max(b.x0, 0), y0 = std::max(b.y0, 0), x1 = std::min(b.x1, grid.width), y1 = std::min(b.y1, grid.height);
+  if (x0 >= x1 || y0 >= y1) return 0;
+  constexpr int t = DamageGrid::kTile;
+  return int64_t((x1 - 1) / t - x0 / t + 1) * ((y1 - 1) / t - y0 / t + 1);
+}
+
 }  // namespace
 
 bool markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad>& now,
@@ -169,10 +177,6 @@ bool markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad
     }
   }
   const size_t keptPairs = ends.size(), changed = a + b - 2 * keptPairs;
-  // Many quads, most of them changed: drawn whole, which costs less than finding each one's
-  // tiles and drawing them box by box.
-  if (n + m >= 2 * kManyQuads && changed * 2 > n + m) return false;
-
   std::vector<uint8_t>& kept0 = scratch.kept0;
   std::vector<uint8_t>& kept1 = scratch.kept1;
   kept0.assign(a, 0);
@@ -180,6 +184,19 @@ bool markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad
   for (int32_t j = endsAt.empty() ? -1 : endsAt.back(); j >= 0; j = before[size_t(j)]) {
     kept1[size_t(j)] = 1;
     kept0[size_t(match[size_t(j)])] = 1;
+  }
+  // Many quads, most of them changed, whose tiles one by one add up to more than the frame
+  // holds: drawn whole, which costs less than finding each one's tiles and drawing them box by
+  // box. Many small ones in a corner of a large frame (a stream of particles over still
+  // pictures) are still drawn in their tiles alone.
+  if (n + m >= 2 * kManyQuads && changed * 2 > n + m) {
+    const int64_t budget = int64_t(grid.cols) * grid.rows;
+    int64_t reach = 0;
+    for (size_t i = 0; i < a && reach <= budget; ++i)
+      if (!kept0[i]) reach += tilesOf(grid, last[head + i].box);
+    for (size_t j = 0; j < b && reach <= budget; ++j)
+      if (!kept1[j]) reach += tilesOf(grid, now[head + j].box);
+    if (reach > budget) return false;
   }
   for (size_t k = 0; k < head; ++k) matched(last[k], now[k]);
   for (size_t k = 0; k < tail; ++k) matched(last[n - 1 - k], now[m - 1 - k]);
