@@ -235,6 +235,25 @@ TEST_F(RenderPlan, PlansTheTilesWhereTheFrameCanDiffer) {
   }
 }
 
+// A stream of small particles over a still picture in a large frame: many quads, nearly all of
+// them moved, yet together they reach a small part of the frame, so only their tiles are drawn.
+TEST_F(RenderPlan, PlansAStreamOfManyMovingQuadsInItsTilesAlone) {
+  constexpr int kLarge = 1024;  // 32 x 32 tiles
+  Image wide(kLarge, kLarge);
+  testing::fillPattern(wide, 7);
+  auto stream = [&](float shift) {
+    Frame f;
+    f.add(at(wide, 0, 0), {0, 0, kLarge, kLarge});
+    for (int i = 0; i < 80; ++i) f.add(at(dot, 100 + shift, float(100 + i * 4)), {0, 0, kLarge, kLarge});
+    return f;
+  };
+  Frame last = stream(0), now = stream(2);
+  FramePlan p = render::planFrame({kLarge, kLarge, &last.quads, now.quads, {}, {}});
+  EXPECT_FALSE(p.whole);
+  // The dots span rows 100 to 423, columns 100 to 105: tiles (3, 3) to (3, 13).
+  EXPECT_EQ(tilesOf(p), tiles(3, 3, 3, 13));
+}
+
 // A large scaled picture that stays put under a moving sprite: counted for three frames, its
 // pixels are then worked out and drawn from, and they go with the first frame that lacks it.
 TEST_F(RenderPlan, PlansPixelCachesForPicturesThatStayPut) {
