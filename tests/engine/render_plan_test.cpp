@@ -216,7 +216,7 @@ TEST_F(RenderPlan, PlansTheTilesWhereTheFrameCanDiffer) {
     cases.push_back(Case("many quads with two moving plans only the tiles of those two", dots(300, 8, none),
                          dots(300, 8, [](int i) { return i == 0 || i == 299; }))
                         .plans(tiles(0, 0, 0, 0) + tiles(3, 5, 3, 5)));
-    cases.push_back(Case("many quads, most of them moved, their tiles adding up to more than the frame, are drawn whole",
+    cases.push_back(Case("many quads, most of them moved, their tiles adding up to more than half the frame, are drawn whole",
                          dots(300, 4, none), dots(300, 4, [](int i) { return i % 4 != 0; }))
                         .drawnWhole());
   }

@@ -185,12 +185,12 @@ bool markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad
     kept1[size_t(j)] = 1;
     kept0[size_t(match[size_t(j)])] = 1;
   }
-  // Many quads, most of them changed, whose tiles one by one add up to more than the frame
-  // holds: drawn whole, which costs less than finding each one's tiles and drawing them box by
-  // box. Many small ones in a corner of a large frame (a stream of particles over still
+  // Many quads, most of them changed, whose tiles one by one add up to more than half the
+  // frame holds: drawn whole, which costs less than finding each one's tiles and drawing them
+  // box by box. Many small ones in a corner of a large frame (a stream of particles over still
   // pictures) are still drawn in their tiles alone.
   if (n + m >= 2 * kManyQuads && changed * 2 > n + m) {
-    const int64_t budget = int64_t(grid.cols) * grid.rows;
+    const int64_t budget = int64_t(grid.cols) * grid.rows / 2;
     int64_t reach = 0;
     for (size_t i = 0; i < a && reach <= budget; ++i)
       if (!kept0[i]) reach += tilesOf(grid, last[head + i].box);

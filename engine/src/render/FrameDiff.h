@@ -33,8 +33,8 @@ constexpr size_t kManyQuads = 64;
 // keeps its bytes. A quad drawn again from a render target that this renderer changed only in
 // part since counts as equal, with the part of it those texels reach marked. Quads are matched
 // by hash, in time linear in their number. Returns false, with the grid left as it is, when
-// there are many quads, most have no equal, and their tiles one by one add up to more than the
-// grid holds: the frame is better drawn whole.
+// there are many quads, most have no equal, and their tiles one by one add up to more than half
+// the grid holds: the frame is better drawn whole.
 bool markChanges(const std::vector<FrameQuad>& last, const std::vector<FrameQuad>& now,
                  const TargetChanges& changes, DamageGrid& grid, DiffScratch& scratch);
 
