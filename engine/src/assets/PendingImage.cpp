@@ -2,13 +2,14 @@
 
 #include <system_error>
 
+#include "assets/LoadingThread.h"
 #include "assets/PngDecoder.h"
 
 namespace gd {
 
 PendingImage::PendingImage(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {
   try {
-    worker_ = std::thread([this] { decode(); });
+    worker_ = startLoadingThread([this] { decode(); });
   } catch (const std::system_error&) {
     // No thread to be had: take() decodes on the caller's thread instead.
   }

@@ -1,5 +1,5 @@
 // The texels of an atlas page still being decoded. Assets starts one when it registers an
-// atlas, on a worker thread of its own, so the page is ready by the time a scene draws it;
+// atlas, on a loading thread of its own (see LoadingThread), so the page is ready by the time a scene draws it;
 // the first use of the texture's texels waits for it. Dropped unfinished, it stops the
 // worker within a few rows.
 #pragma once
