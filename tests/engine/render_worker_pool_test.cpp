@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -66,6 +67,28 @@ TEST(RenderWorkerPool, WorkBelowABandsWorthStaysOnTheCallingThread) {
   EXPECT_EQ(calls.perBand[0], 1);
   EXPECT_EQ(calls.perBand[1] + calls.perBand[2] + calls.perBand[3], 0);
   EXPECT_EQ(calls.band0Elsewhere, 0);
+}
+
+// The calling thread waits awake only for a while: bands far slower than its own must still
+// all be done, their writes seen, when run returns.
+TEST(RenderWorkerPool, ARunReturnsOnlyOnceSlowBandsAreDone) {
+  WorkerPool pool;
+  pool.resize(4);
+  struct Slow {
+    int done[4] = {};
+  };
+  for (int delayMs : {0, 3}) {
+    Slow slow;
+    static int delay;
+    delay = delayMs;
+    pool.run(
+        [](void* context, int band, int) {
+          if (band != 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+          static_cast<Slow*>(context)->done[band] = band + 1;
+        },
+        &slow);
+    for (int b = 0; b < 4; ++b) EXPECT_EQ(slow.done[b], b + 1) << "band " << b << ", delay " << delayMs;
+  }
 }
 
 }  // namespace

@@ -107,6 +107,21 @@ void FrameDrawer::sortIntoBoxes(const FramePlan& plan, const std::vector<FrameQu
   for (const auto& p : pairs_) boxQuads_[fill_[size_t(p.first)]++] = p.second;
 }
 
+// The pixels the boxes write, the clear and every quad over it counted: the boxes' area alone
+// takes a box that many quads cross for as cheap as one that holds the clear.
+int64_t FrameDrawer::work(const FramePlan& plan, const std::vector<FrameQuad>& quads) const {
+  int64_t pixels = 0;
+  for (size_t b = 0; b < plan.boxes.size(); ++b) {
+    const ClipBox& w = plan.boxes[b];
+    if (plan.firsts[b] < 0) pixels += int64_t(w.x1 - w.x0) * (w.y1 - w.y0);
+    for (size_t k = boxStart_[b]; k < boxStart_[b + 1]; ++k) {
+      const ClipBox& c = quads[size_t(boxQuads_[k])].box;
+      pixels += int64_t(std::min(c.x1, w.x1) - std::max(c.x0, w.x0)) * (std::min(c.y1, w.y1) - std::max(c.y0, w.y0));
+    }
+  }
+  return pixels;
+}
+
 void FrameDrawer::drawWhole(std::vector<DrawCmd>& cmds, const Surface& target, uint32_t clearPixel,
                             const raster::Kernels& kernels, WorkerPool& pool) {
   if (cmds.empty()) {
@@ -137,8 +152,7 @@ void FrameDrawer::draw(const FramePlan& plan, std::vector<DrawCmd>& cmds, const 
     DamageJob job{cmds.data(),       plan.boxes.data(), plan.firsts.data(), plan.boxes.size(),
                   boxQuads_.data(),  boxStart_.data(),  target,             clearPixel,
                   &kernels};
-    int64_t pixels = 0;
-    for (const ClipBox& b : plan.boxes) pixels += int64_t(b.x1 - b.x0) * (b.y1 - b.y0);
+    int64_t pixels = work(plan, quads);
     pool.runFor(damageBand, &job, pixels);
   }
   caches.drop(plan.dropped);

@@ -25,6 +25,7 @@ class FrameDrawer {
 
  private:
   void sortIntoBoxes(const FramePlan& plan, const std::vector<FrameQuad>& quads);
+  int64_t work(const FramePlan& plan, const std::vector<FrameQuad>& quads) const;
 
   // The row spans of the plan's turned quads (see DrawCmd::spans).
   std::vector<std::vector<RowSpan>> spanTables_;

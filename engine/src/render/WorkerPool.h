@@ -2,6 +2,8 @@
 // calling thread, and returns when every band is done.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -32,9 +34,13 @@ class WorkerPool {
   int bandsFor(int64_t pixels) const;
 
  private:
-  // Pixels of work a band is worth. Interleaved strips redo each quad's row set-up per strip,
-  // so below about a quarter of a large frame a band costs more than it saves.
-  static constexpr int64_t kPixelsPerBand = int64_t(1) << 19;
+  // Pixels of work (every quad's pixels in a box counted, not only the box's) worth a second
+  // band, and each band after it. Waking a sleeping worker takes some tens of microseconds,
+  // about what a band of a hundred thousand pixels saves.
+  static constexpr int64_t kPixelsToSplit = int64_t(1) << 17;
+  static constexpr int64_t kPixelsPerBand = int64_t(1) << 15;
+  // How long the calling thread waits awake for the other bands before it sleeps.
+  static constexpr std::chrono::microseconds kAwakeWait{500};
 
   // One per worker, so that a run of fewer bands than workers wakes only those it needs.
   struct Worker {
@@ -53,7 +59,7 @@ class WorkerPool {
   Task task_ = nullptr;
   void* context_ = nullptr;
   unsigned generation_ = 0;
-  int pending_ = 0;
+  std::atomic<int> pending_{0};
   int runBands_ = 1;
   bool stopping_ = false;
 };
