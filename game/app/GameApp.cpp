@@ -24,6 +24,8 @@ bool GameApp::applicationDidFinishLaunching() {
   for (const char* atlas : {"Graphics.plist", "Graphics2.plist", "Graphics3.plist", "play4.plist"}) {
     gd::assets().addSpriteFrames(atlas);
   }
+  // Checked in the background now rather than on the frame of the first caption.
+  gd::assets().preloadFont(SceneLayer::kCaptionFont);
 
   gd::SettingsStore& settings = gd::settings();
   if (!settings.getBool(keys::setup1)) {

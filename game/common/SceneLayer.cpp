@@ -112,7 +112,7 @@ gd::Ref<gd::Label> SceneLayer::captionLabel(const std::string& text) {
 }
 
 gd::Ref<gd::Label> SceneLayer::unspokenLabel(const std::string& shown, float width) {
-  gd::Ref<gd::Label> label = gd::Label::create(shown, "MarketFelt.ttf", 40);
+  gd::Ref<gd::Label> label = gd::Label::create(shown, kCaptionFont, 40);
   label->setColor(gd::colors::white);
   float drawn = label->contentSize().width;
   if (drawn > width) label->setScale(width / drawn);

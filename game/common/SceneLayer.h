@@ -20,6 +20,9 @@ namespace gumdrop {
 
 class SceneLayer : public gd::Layer {
  public:
+  // The captions' font, loaded ahead at launch.
+  static constexpr const char* kCaptionFont = "MarketFelt.ttf";
+
   // Where a caption goes when the shell shows a banner strip of adHeight design points.
   enum class Banner {
     Subtract,       // lowered by adHeight
@@ -62,7 +65,7 @@ class SceneLayer : public gd::Layer {
   // The nearest point of the window to p: where a dragged object's grab point is kept, so that
   // a finger can always reach it again.
   gd::Vec2 keptInWindow(gd::Vec2 p) const;
-  // The instruction caption: white "MarketFelt.ttf", 40 design points below the window's top;
+  // The instruction caption: white kCaptionFont, 40 design points below the window's top;
   // one wider than the 640-point design width is scaled down to fit it. `text` is the English
   // text (marked with GD_TEXT); the label shows it in the player's language.
   gd::Label* addCaption(const std::string& text, Banner banner);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -114,6 +115,47 @@ TEST(FontFiles, InvalidFontsAreRefused) {
     expectFailsWithOneLine(log, name, [&](const std::string& n) { return assets.font(n); });
   }
   EXPECT_FALSE(Font::fromData({}, "empty"));
+}
+
+// A font checked ahead on a loading thread is the one font() would have made; a file that
+// cannot be a font is still reported once, when it is asked for, and never by the preload.
+TEST(FontFiles, PreloadedFontsMatchAndLeaveFailuresToTheirUse) {
+  std::ifstream whole{std::filesystem::path(kFontDir) / kFontFile, std::ios::binary};
+  if (!whole) GTEST_SKIP() << "font not installed";
+  std::string bytes{std::istreambuf_iterator<char>(whole), std::istreambuf_iterator<char>()};
+  ScratchDir dir;
+  dir.write("good.ttf", bytes);
+  dir.write("junk.ttf", "this is not a font at all, not even close");
+  Assets assets;
+  assets.setRoot(dir.path());
+  LogCapture log;
+  for (const char* name : {"good.ttf", "junk.ttf", "absent.ttf", "../outside.ttf", "good.ttf"})
+    assets.preloadFont(name);
+  EXPECT_TRUE(log.lines.empty());
+
+  Ref<Font> good = assets.font("good.ttf");
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good.get(), assets.font("./good.ttf").get());
+  assets.preloadFont("good.ttf");  // already made: kept as it is
+  EXPECT_EQ(good.get(), assets.font("good.ttf").get());
+  Ref<Font> direct = Font::fromData({bytes.begin(), bytes.end()}, "direct");
+  ASSERT_TRUE(direct);
+  Ref<Image> a = good->render("Hi\nyo", 24, 2), b = direct->render("Hi\nyo", 24, 2);
+  ASSERT_EQ(a->width(), b->width());
+  ASSERT_EQ(a->height(), b->height());
+  EXPECT_TRUE(std::equal(a->data(), a->data() + size_t(a->width()) * size_t(a->height()), b->data()));
+
+  for (const char* name : {"junk.ttf", "absent.ttf"}) {
+    SCOPED_TRACE(name);
+    expectFailsWithOneLine(log, name, [&](const std::string& n) { return assets.font(n); });
+  }
+
+  // Preloads never asked for are dropped with the cache, or with the package.
+  assets.preloadFont("good.ttf");
+  assets.clear();
+  Assets other;
+  other.setRoot(dir.path());
+  other.preloadFont("good.ttf");
 }
 
 // The project's font as bytes with its tables at hand, to make damaged copies of.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "assets/AtlasLoader.h"
+#include "assets/LoadingThread.h"
 #include "assets/ParticleLoader.h"
 #include "assets/PendingImage.h"
 #include "assets/PngDecoder.h"
@@ -36,6 +38,23 @@ std::string cacheKey(const std::string& name) {
 }
 
 }  // namespace
+
+// A font file read on the thread that asked for it and checked on a loading thread.
+struct Assets::PendingFont {
+  std::vector<unsigned char> bytes;
+  std::shared_ptr<Font::Ready> ready;
+  bool checked = false;
+  std::thread worker;
+
+  ~PendingFont() {
+    if (worker.joinable()) worker.join();
+  }
+  std::shared_ptr<Font::Ready> take() {
+    if (worker.joinable()) worker.join();
+    if (!checked) ready = Font::ready(std::move(bytes));
+    return std::move(ready);
+  }
+};
 
 Assets::Assets() = default;
 Assets::~Assets() = default;
@@ -226,13 +245,33 @@ Ref<SpriteFrame> Assets::spriteFrame(const std::string& frameName) {
   return nullptr;
 }
 
+void Assets::preloadFont(const std::string& file) {
+  std::string key = cacheKey(file);
+  if (fonts_.count(key) || pendingFonts_.count(key) || failedFiles_.count(key) || !find(file)) return;
+  auto job = std::make_unique<PendingFont>();
+  if (!readFile(file, &job->bytes)) return;
+  PendingFont* p = job.get();
+  try {
+    p->worker = startLoadingThread([p] {
+      p->ready = Font::ready(std::move(p->bytes));
+      p->checked = true;
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: font() checks it when it is first asked for.
+  }
+  pendingFonts_[key] = std::move(job);
+}
+
 Ref<Font> Assets::font(const std::string& file) {
   std::string key = cacheKey(file);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   if (failedFiles_.count(key)) return nullptr;
-  std::vector<unsigned char> bytes;
   Ref<Font> font;
-  if (readFile(file, &bytes)) {
+  if (auto pending = pendingFonts_.find(key); pending != pendingFonts_.end()) {
+    font = Font::fromReady(pending->second->take(), key);
+    pendingFonts_.erase(pending);
+    if (!font) log("assets: invalid font %s", file.c_str());
+  } else if (std::vector<unsigned char> bytes; readFile(file, &bytes)) {
     font = Font::fromData(std::move(bytes), key);
     if (!font) log("assets: invalid font %s", file.c_str());
   }
@@ -312,6 +351,7 @@ void Assets::clear() {
   textures_.clear();
   frames_.clear();
   fonts_.clear();
+  pendingFonts_.clear();
   particles_.clear();
   reportedMissing_.clear();
   failedFiles_.clear();

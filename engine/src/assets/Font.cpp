@@ -3,6 +3,8 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "assets/FontCheck.h"
@@ -10,8 +12,14 @@
 
 namespace gd {
 
+struct FreeBytes {
+  void operator()(unsigned char* p) const { std::free(p); }
+};
+
 struct Font::Impl {
-  std::vector<unsigned char> data;  // the file, then kFontPadding zero bytes
+  // The file, then kFontPadding zero bytes. Allocated zeroed rather than filled, so that the
+  // padding's pages cost nothing until a read reaches them.
+  std::unique_ptr<unsigned char, FreeBytes> data;
   std::vector<bool> badGlyphs;
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, lineGap = 0;  // font units
@@ -87,22 +95,38 @@ float layoutLine(const stbtt_fontinfo& info, const std::vector<bool>& bad, const
 
 }  // namespace
 
-Ref<Font> Font::fromData(std::vector<unsigned char> data, std::string name) {
+struct Font::Ready {
+  std::unique_ptr<Impl> impl;
+};
+
+std::shared_ptr<Font::Ready> Font::ready(std::vector<unsigned char> data) {
   if (data.size() < 16) return nullptr;
   int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
   auto impl = std::make_unique<Impl>();
   std::string why;
   if (offset < 0 || !checkFont(data.data(), data.size(), size_t(offset), &impl->badGlyphs, &why))
     return nullptr;
-  impl->data = std::move(data);
-  impl->data.resize(impl->data.size() + kFontPadding, 0);
-  if (!stbtt_InitFont(&impl->info, impl->data.data(), offset)) return nullptr;
+  impl->data.reset(static_cast<unsigned char*>(std::calloc(data.size() + kFontPadding, 1)));
+  if (!impl->data) return nullptr;
+  std::memcpy(impl->data.get(), data.data(), data.size());
+  if (!stbtt_InitFont(&impl->info, impl->data.get(), offset)) return nullptr;
   stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
   if (impl->ascent - impl->descent <= 0) return nullptr;
+  auto ready = std::make_shared<Ready>();
+  ready->impl = std::move(impl);
+  return ready;
+}
+
+Ref<Font> Font::fromReady(std::shared_ptr<Ready> ready, std::string name) {
+  if (!ready || !ready->impl) return nullptr;
   Ref<Font> font(new Font());
-  font->impl_ = impl.release();
+  font->impl_ = ready->impl.release();
   font->name_ = std::move(name);
   return font;
+}
+
+Ref<Font> Font::fromData(std::vector<unsigned char> data, std::string name) {
+  return fromReady(ready(std::move(data)), std::move(name));
 }
 
 Font::~Font() { delete impl_; }

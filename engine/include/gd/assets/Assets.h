@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -54,6 +55,10 @@ class Assets {
   bool addSpriteFrames(const std::string& plistFile);
   Ref<SpriteFrame> spriteFrame(const std::string& frameName);  // logs once per missing name
   Ref<Font> font(const std::string& file);
+  // Starts checking a font the game will need on a loading thread, so that the first label
+  // set in it does not do that on its frame; font() takes the result. A file that is missing
+  // or unreadable is left for font() to report.
+  void preloadFont(const std::string& file);
   // Parsed once per file and shared (the texture too).
   const ParticleConfig* particleConfig(const std::string& plistFile);
 
@@ -76,6 +81,8 @@ class Assets {
   std::map<std::string, Ref<Texture>> textures_;
   std::map<std::string, Ref<SpriteFrame>> frames_;
   std::map<std::string, Ref<Font>> fonts_;
+  struct PendingFont;
+  std::map<std::string, std::unique_ptr<PendingFont>> pendingFonts_;
   std::map<std::string, std::optional<ParticleConfig>> particles_;
   std::map<std::string, bool> reportedMissing_;
   // Files that failed once; asked again, they return nullptr without a second log line.

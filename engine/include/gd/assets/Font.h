@@ -1,6 +1,7 @@
 // A TrueType font that turns a line of text into an antialiased picture.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@ class Font : public RefCounted {
  public:
   // The font file's bytes; an invalid font gives nullptr from Assets::font, never a Font.
   static Ref<Font> fromData(std::vector<unsigned char> data, std::string name);
+  // fromData in two steps: the file checked and made ready to draw (the costly part, which a
+  // loading thread can do ahead of the first label; nullptr when the font is invalid), then
+  // the Font made from it on the thread that asks for it.
+  struct Ready;
+  static std::shared_ptr<Ready> ready(std::vector<unsigned char> data);
+  static Ref<Font> fromReady(std::shared_ptr<Ready> ready, std::string name);
   ~Font() override;
 
   const std::string& name() const { return name_; }
