@@ -155,5 +155,105 @@ TEST(PictureFacts, FramesDrawnWithThemGiveTheBytesOfFramesDrawnWithout) {
     }
 }
 
+// A changed picture is looked through on the first frame that draws it large and whole; one
+// sampled only in part, or a render target this renderer draws on frame after frame, waits
+// until it stays the same.
+TEST(PictureFacts, AChangedPictureIsLookedThroughOnItsFirstFrameUnlessRedrawnFrameAfterFrame) {
+  Image picture(96, 80);
+  testing::fillPattern(picture, 2);
+  auto blocksAt = [&picture](render::PictureContent& content, Rect texels, uint64_t frame) {
+    Quad q = testing::wholeQuad(picture, Affine::scaling(3, 3));
+    q.texels = texels;
+    render::DrawCmd cmd;
+    EXPECT_TRUE(render::prepare(q, {0, 0, 400, 400}, render::Passes::all(), cmd));
+    content.limit(q, cmd, frame);
+    return cmd.blocks != nullptr;
+  };
+  const Rect whole(0, 0, 96, 80), corner(0, 0, 40, 40);
+  {
+    SCOPED_TRACE("changed before every frame, sampled whole");
+    render::PictureContent content;
+    for (uint64_t frame = 1; frame <= 3; ++frame) {
+      picture.set(0, 0, uint32_t(frame));
+      EXPECT_TRUE(blocksAt(content, whole, frame)) << frame;
+    }
+  }
+  {
+    SCOPED_TRACE("changed, sampled in part");
+    render::PictureContent content;
+    picture.set(0, 0, 7);
+    EXPECT_FALSE(blocksAt(content, corner, 1));
+    EXPECT_TRUE(blocksAt(content, corner, 2));
+  }
+  {
+    SCOPED_TRACE("a render target drawn on once, then on every frame");
+    render::PictureContent content;
+    content.noteDrawn(&picture, 1);
+    picture.set(0, 0, 1);
+    EXPECT_TRUE(blocksAt(content, whole, 1));
+    for (uint64_t frame = 2; frame <= 4; ++frame) {
+      content.noteDrawn(&picture, frame);
+      picture.set(0, 0, uint32_t(frame));
+      EXPECT_FALSE(blocksAt(content, whole, frame)) << frame;
+    }
+    // No longer drawn on: it is looked through once it stays the same, then, after a pause,
+    // again from its first changed frame.
+    EXPECT_TRUE(blocksAt(content, whole, 5));
+    picture.set(0, 0, 9);
+    EXPECT_TRUE(blocksAt(content, whole, 8));
+  }
+}
+
+// Frames whose pictures all change before each one, with a render target painted on every
+// frame and shown large: the bytes of frames drawn without any shortcut.
+TEST(PictureFacts, PicturesChangedEveryFrameGiveTheBytesOfFramesDrawnWithout) {
+  auto run = [](Renderer& r, std::vector<std::vector<uint32_t>>& frames) {
+    Ref<Image> background = makeRef<Image>(90, 120), sprite = makeRef<Image>(40, 30);
+    Ref<Image> paint = makeRef<Image>(64, 64), brush = makeRef<Image>(12, 12);
+    testing::fillPattern(*background, 8);
+    testing::fillPattern(*brush, 9);
+    Image fb(240, 300);
+    for (int frame = 0; frame < 6; ++frame) {
+      // Opaque throughout, then with a clear margin and an opaque body.
+      for (int y = 0; y < background->height(); ++y)
+        for (int x = 0; x < background->width(); ++x)
+          background->set(x, y, background->at(x, y) | 0xff000000u);
+      background->set(frame * 7, frame * 3, Image::pack(0, 0, 0, 0));
+      for (int y = 0; y < sprite->height(); ++y)
+        for (int x = 0; x < sprite->width(); ++x) {
+          bool margin = x < 6 + frame || y < 4 || x >= 34;
+          sprite->set(x, y, margin ? 0 : Image::pack(uint8_t(9 * x), uint8_t(5 * y), 70, 255));
+        }
+      r.beginFrame(fb, 1, true);
+      r.pushTarget(*paint, false, 1);
+      if (frame == 0) r.clear({0, 0, 0, 0});
+      r.drawQuad(testing::wholeQuad(*brush, Affine::translation(float(8 * frame), float(5 * frame))));
+      r.popTarget();
+      r.clear({0.3f, 0.2f, 0.1f, 1});
+      r.drawQuad(testing::wholeQuad(*background, Affine::scaling(2.5f, 2.4f)));
+      r.drawQuad(testing::wholeQuad(*paint, Affine::translation(10, 20) * Affine::scaling(3, 3)));
+      r.drawQuad(testing::wholeQuad(*sprite, Affine::translation(float(30 + 4 * frame), 150) *
+                                                 Affine::scaling(3.5f, 3.5f)));
+      r.endFrame();
+      const Image& shown = fb;
+      frames.emplace_back(shown.data(), shown.data() + size_t(fb.width()) * fb.height());
+    }
+  };
+  Renderer reference;
+  reference.setFastPaths(false);
+  std::vector<std::vector<uint32_t>> expected;
+  run(reference, expected);
+  for (auto level : testing::simdLevels())
+    for (int threads : {1, 3}) {
+      SCOPED_TRACE(::testing::Message() << "level " << int(level) << " threads " << threads);
+      Renderer r;
+      r.setSimdLevel(level);
+      r.setThreadCount(threads);
+      std::vector<std::vector<uint32_t>> frames;
+      run(r, frames);
+      for (size_t f = 0; f < expected.size(); ++f) EXPECT_TRUE(frames[f] == expected[f]) << "frame " << f;
+    }
+}
+
 }  // namespace
 }  // namespace gd

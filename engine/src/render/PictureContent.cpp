@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace gd::render {
@@ -21,6 +22,16 @@ std::pair<double, double> samplingRange(int t0, int t1, int first, int last, dou
 }
 
 namespace {
+
+// Four texels, for scans that any compiler turns into 128-bit vector code (SSE2, NEON,
+// WebAssembly SIMD) or plain words where there is none.
+using Lanes = uint32_t __attribute__((vector_size(16)));
+
+Lanes loadLanes(const uint32_t* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
 
 // The box of an image's texels that are not zero, empty when there are none, of those within
 // `within` (all zero outside it).
@@ -136,35 +147,37 @@ std::shared_ptr<const PictureFacts> factsOf(const Image& img) {
   blocks->rows = (h + kSide - 1) >> kBlockShift;
   blocks->states.resize(size_t(blocks->cols) * size_t(blocks->rows));
   // A row of blocks at a time, its texel rows in storage order: the bits any texel has, and
-  // those every texel's alpha has.
-  std::vector<uint32_t> any(size_t(blocks->cols)), all(size_t(blocks->cols));
+  // those every texel has, four texels to a vector so that a block's row is two loads.
+  int full = w >> kBlockShift;
+  std::vector<Lanes> anyLanes(static_cast<size_t>(full)), allLanes(static_cast<size_t>(full));
   for (int by = 0; by < blocks->rows; ++by) {
-    std::fill(any.begin(), any.end(), 0u);
-    std::fill(all.begin(), all.end(), 0xffffffffu);
+    std::fill(anyLanes.begin(), anyLanes.end(), Lanes{0, 0, 0, 0});
+    std::fill(allLanes.begin(), allLanes.end(), Lanes{~0u, ~0u, ~0u, ~0u});
+    uint32_t edgeAny = 0, edgeAll = 0xffffffffu;
     for (int y = by * kSide; y < std::min(h, (by + 1) * kSide); ++y) {
       const uint32_t* row = img.row(y);
-      int full = w >> kBlockShift;
+      Lanes* any = anyLanes.data();
+      Lanes* all = allLanes.data();
       for (int bx = 0; bx < full; ++bx) {
-        const uint32_t* p = row + bx * kSide;
-        uint32_t a = 0, b = 0xffffffffu;
-        for (int i = 0; i < kSide; ++i) {
-          a |= p[i];
-          b &= p[i];
-        }
-        any[size_t(bx)] |= a;
-        all[size_t(bx)] &= b | 0x00ffffffu;
+        Lanes a = loadLanes(row + bx * kSide), b = loadLanes(row + bx * kSide + 4);
+        any[bx] |= a | b;
+        all[bx] &= a & b;
       }
       for (int x = full * kSide; x < w; ++x) {
-        any[size_t(full)] |= row[x];
-        all[size_t(full)] &= row[x] | 0x00ffffffu;
+        edgeAny |= row[x];
+        edgeAll &= row[x];
       }
     }
-    for (int bx = 0; bx < blocks->cols; ++bx) {
-      BlockState state = !any[size_t(bx)]                 ? BlockZero
-                         : all[size_t(bx)] == 0xffffffffu ? BlockOpaque
-                                                          : BlockMixed;
-      blocks->states[size_t(by) * size_t(blocks->cols) + size_t(bx)] = state;
+    uint8_t* states = blocks->states.data() + size_t(by) * size_t(blocks->cols);
+    auto stateOf = [](uint32_t any, uint32_t all) {
+      return !any ? BlockZero : (all >> 24) == 0xffu ? BlockOpaque : BlockMixed;
+    };
+    for (int bx = 0; bx < full; ++bx) {
+      const Lanes& a = anyLanes[size_t(bx)];
+      const Lanes& b = allLanes[size_t(bx)];
+      states[bx] = stateOf(a[0] | a[1] | a[2] | a[3], b[0] & b[1] & b[2] & b[3]);
     }
+    if (full < blocks->cols) states[full] = stateOf(edgeAny, edgeAll);
   }
   auto facts = std::make_shared<PictureFacts>();
   facts->box = contentOf(img, blocks.get());
@@ -183,6 +196,13 @@ bool PictureContent::limit(const Quad& quad, DrawCmd& cmd, uint64_t frame) {
   uint64_t version = quad.image->version();
   if (e.version != version) {
     e = {version, frame, 1, false, {}, nullptr, quad.image->facts(), {}};
+    // Worked out at once for the whole picture when the quad samples most of it: cheaper than
+    // the frame drawn without them.
+    const raster::Sampler& s = cmd.sampler;
+    int64_t sampled = int64_t(s.right - s.left + 1) * (s.bottom - s.top + 1);
+    if (!e.facts && 2 * sampled >= int64_t(quad.image->width()) * quad.image->height() &&
+        !redrawnLately(quad.image, frame))
+      e.facts = factsOf(*quad.image);
     if (e.facts) {
       e.known = true;
       e.box = e.facts->box;
@@ -207,9 +227,23 @@ bool PictureContent::limit(const Quad& quad, DrawCmd& cmd, uint64_t frame) {
   return cmd.reachX0 < cmd.reachX1 && cmd.reachY0 < cmd.reachY1;
 }
 
+void PictureContent::noteDrawn(const Image* target, uint64_t frame) {
+  Drawn& d = drawn_[target];
+  if (d.last == frame) return;
+  d.before = d.last;
+  d.last = frame;
+}
+
+bool PictureContent::redrawnLately(const Image* img, uint64_t frame) const {
+  auto it = drawn_.find(img);
+  return it != drawn_.end() && it->second.before && it->second.before + 2 >= frame;
+}
+
 void PictureContent::keepSeenIn(uint64_t frame) {
   for (auto it = contents_.begin(); it != contents_.end();)
     it = it->second.lastFrame == frame ? std::next(it) : contents_.erase(it);
+  for (auto it = drawn_.begin(); it != drawn_.end();)
+    it = it->second.last + 2 >= frame ? std::next(it) : drawn_.erase(it);
 }
 
 }  // namespace gd::render

@@ -1,6 +1,7 @@
 // Picture content: which 8 x 8 blocks of a picture's texels are all zero or all opaque, and the
-// box of its texels that are not zero: worked out for the whole picture when it loads, or, for a
-// picture drawn or written since, once it stays the same.
+// box of its texels that are not zero: worked out for the whole picture when it loads or is first
+// drawn after a change, or, for a render target this renderer draws on frame after frame, once
+// it stays the same.
 #pragma once
 
 #include <unordered_map>
@@ -45,15 +46,26 @@ struct ContentBox {
 // counted by the caller.
 class PictureContent {
  public:
-  // A prepared quad's blocks, from the start for a picture that keeps its facts and otherwise
-  // once it has stayed the same for two frames, and a large quad's pixels limited to those its
-  // content can reach; false when that leaves none.
+  // A prepared quad's blocks, and a large quad's pixels limited to those its content can reach;
+  // false when that leaves none. The blocks are known from the start for a picture that keeps
+  // its facts, from the first frame after a change for one sampled mostly whole, and otherwise
+  // once it has stayed the same for two frames.
   bool limit(const Quad& quad, DrawCmd& cmd, uint64_t frame);
+  // This renderer drew on `target` in frame `frame`.
+  void noteDrawn(const Image* target, uint64_t frame);
   // Forgets the pictures that frame `frame` did not draw.
   void keepSeenIn(uint64_t frame);
 
  private:
+  // Drawn on by this renderer in frames lately: one redrawn frame after frame (a painted
+  // texture) is not worth looking through on every change.
+  bool redrawnLately(const Image* img, uint64_t frame) const;
+
+  struct Drawn {
+    uint64_t last = 0, before = 0;
+  };
   std::unordered_map<const Image*, ContentBox> contents_;
+  std::unordered_map<const Image*, Drawn> drawn_;
 };
 
 }  // namespace gd::render

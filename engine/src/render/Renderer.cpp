@@ -268,6 +268,7 @@ struct Renderer::State {
   void noteTargetDrawn(const Renderer::Target& t) {
     uint64_t end = t.image->version();
     if (end == t.startVersion || t.image == frame.frameBuffer) return;
+    content.noteDrawn(t.image, frameNumber);
     TargetChange& c = changes[t.image];
     if (c.to == t.startVersion && !t.cleared) {
       c.to = end;
