@@ -113,9 +113,9 @@ struct Renderer::State {
     passes = shortcuts ? Passes::all() : Passes::none();
   }
 
-  // A quad prepared for drawing. When its picture has stayed the same for two frames, the
-  // blocks of its region are known, and a large quad's pixels are limited to what its content
-  // can reach.
+  // A quad prepared for drawing, with the blocks of its picture's region where they are known
+  // (see PictureContent::limit), and a large quad's pixels limited to what its content can
+  // reach.
   bool prepareLimited(const Quad& quad, const ClipBox& clip, DrawCmd& cmd) {
     if (!prepare(quad, clip, passes, cmd)) return false;
     return !passes.pictureContent || content.limit(quad, cmd, frameNumber);
