@@ -718,5 +718,47 @@ TEST(RenderKernels, RowsBlendedOntoTheirClearGiveTheBytesOfFillingItFirst) {
   }
 }
 
+// A picture's cached pixels tinted and put over the target in one pass, against tinting a copy
+// and then blending it: runs of empty, opaque and translucent pixels, tints that keep opaque
+// pixels opaque, halve them or clear them, and every count of pixels after whole vectors.
+TEST(RenderKernels, TintedPixelsPutOverGiveTheBytesOfTintingACopyFirst) {
+  constexpr int kLongest = 300;
+  uint32_t seed = 9;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  std::vector<uint32_t> src;
+  for (int i = 0; i < kLongest; ++i) {
+    int run = (i / 6) % 4;  // runs longer than a vector of four
+    uint32_t a = run == 0 ? 0u : run == 1 ? 255u : next() & 255u;
+    uint32_t p = a << 24;
+    for (int shift = 0; shift < 24; shift += 8) p |= (next() % (a + 1)) << shift;
+    src.push_back(run == 3 && i % 5 == 0 ? 0u : p);
+  }
+  const uint32_t colors[] = {0xffffffffu, 0xff80c040u, 0x63636363u, 0x80ff8000u, 0u};
+  const char* const names[] = {"scalar", "sse2", "avx2", "avx512", "neon", "wasm"};
+  const Kernels* const levels[] = {&scalarKernels(), sse2Kernels(),  avx2Kernels(),
+                                   avx512Kernels(),  neonKernels(), wasmKernels()};
+  std::vector<int> lengths{37, 80, kLongest};
+  for (int n = 1; n < 20; ++n) lengths.push_back(n);
+  for (size_t l = 0; l < std::size(levels); ++l) {
+    if (!levels[l] || !levels[l]->modulateOver) continue;
+    for (int n : lengths)
+      for (int start : {0, 3})
+        for (uint32_t color : colors) {
+          if (start + n > kLongest) continue;
+          SCOPED_TRACE(::testing::Message() << names[l] << " n " << n << " from " << start << " colour "
+                                            << std::hex << color);
+          // Opaque, translucent and empty target pixels, and a guard past n.
+          std::vector<uint32_t> expected(size_t(n) + 1);
+          for (size_t i = 0; i < expected.size(); ++i)
+            expected[i] = i % 3 == 0 ? 0xff204080u : i % 3 == 1 ? 0x80402010u : 0u;
+          std::vector<uint32_t> got = expected, tinted(src.begin() + start, src.begin() + start + n);
+          modulateScalar(tinted.data(), n, color);
+          overScalar(tinted.data(), expected.data(), n);
+          levels[l]->modulateOver(src.data() + start, got.data(), n, color);
+          EXPECT_EQ(got, expected);
+        }
+  }
+}
+
 }  // namespace
 }  // namespace gd::raster

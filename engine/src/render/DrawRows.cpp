@@ -299,6 +299,10 @@ void drawRows(const DrawCmd& c, const Surface& dst, int yBegin, int yEnd, const 
     if (from >= to) continue;
     if (c.cached) {
       const uint32_t* src = c.cached->row(y);
+      if (c.modulate && c.mode == BlendMode::Over && k.modulateOver) {
+        k.modulateOver(src + from, dstRow + from, to - from, c.color);
+        continue;
+      }
       for (int x = from; x < to; x += raster::kChunk) {
         int n = std::min(raster::kChunk, to - x);
         if (c.modulate) {

@@ -67,6 +67,9 @@ struct Kernels {
   // exactly n pixels written.
   void (*bilinearBlend)(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t color,
                         BlendMode mode, uint32_t* dst);
+  // modulate by `color` and over in one pass, src left as it is: the bytes of tinting a copy of
+  // src and putting it over dst, each pixel loaded and stored once. Null where a kernel set lacks it.
+  void (*modulateOver)(const uint32_t* src, uint32_t* dst, int n, uint32_t color);
 };
 
 const Kernels& scalarKernels();
@@ -93,6 +96,7 @@ void combineRowsScalar(const uint16_t* top, const uint16_t* bottom, int fy, int 
 void combineRowsOverScalar(const uint16_t* top, const uint16_t* bottom, int fy, int n, uint32_t color,
                            uint32_t* dst);
 void fillScalar(uint32_t* dst, int n, uint32_t pixel);
+void modulateOverScalar(const uint32_t* src, uint32_t* dst, int n, uint32_t color);
 void bilinearBlendScalar(const Sampler& s, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
                          uint32_t color, BlendMode mode, uint32_t* dst);
 

@@ -621,7 +621,7 @@ namespace {
 const Kernels& avx2Table() {
   static constexpr Kernels kernels{
       bilinearAvx2,    modulateAvx2,        overAvx2, alphaOverAvx2,    addAvx2, eraseAvx2, filterRowAvx2,
-      combineRowsAvx2, combineRowsOverAvx2, nullptr, fillAvx2, bilinearBlendAvx2};
+      combineRowsAvx2, combineRowsOverAvx2, nullptr, fillAvx2, bilinearBlendAvx2, nullptr};
   return kernels;
 }
 

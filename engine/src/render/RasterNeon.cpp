@@ -206,6 +206,17 @@ void overNeon(const uint32_t* src, uint32_t* dst, int n) {
   overScalar(src + i, dst + i, n - i);
 }
 
+void modulateOverNeon(const uint32_t* src, uint32_t* dst, int n, uint32_t color) {
+  const uint8x16_t c = vreinterpretq_u8_u32(vdupq_n_u32(color));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint8x16_t s = load(src + i);
+    if (vmaxvq_u32(vreinterpretq_u32_u8(s)) == 0) continue;
+    overVector(mul255(s, c), dst + i);
+  }
+  modulateOverScalar(src + i, dst + i, n - i, color);
+}
+
 void alphaOverNeon(const uint32_t* src, uint32_t* dst, int n) {
   int i = 0;
   for (; i + 4 <= n; i += 4) {
@@ -360,7 +371,7 @@ const Kernels* neonKernels() {
   static constexpr Kernels kernels{
       bilinearNeon, modulateNeon,     overNeon,        alphaOverNeon,       addNeon,
       eraseNeon,    filterRowNeon,    combineRowsNeon, combineRowsOverNeon, combineRowsOverPixelNeon,
-      fillNeon,     bilinearBlendNeon};
+      fillNeon,     bilinearBlendNeon, modulateOverNeon};
   return &kernels;
 }
 

@@ -86,6 +86,15 @@ void overScalar(const uint32_t* src, uint32_t* dst, int n) {
   }
 }
 
+void modulateOverScalar(const uint32_t* src, uint32_t* dst, int n, uint32_t color) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t s = src[i];
+    if (s == 0) continue;
+    modulateScalar(&s, 1, color);
+    overScalar(&s, dst + i, 1);
+  }
+}
+
 void alphaOverScalar(const uint32_t* src, uint32_t* dst, int n) {
   for (int i = 0; i < n; ++i) {
     uint32_t s = src[i], d = dst[i], sa = s >> 24, r = 0;
@@ -210,7 +219,7 @@ const Kernels& scalarKernels() {
   static constexpr Kernels kernels{bilinearScalar,  modulateScalar,     overScalar,
                                    alphaOverScalar, addScalar,          eraseScalar,
                                    filterRowScalar, combineRowsScalar,  combineRowsOverScalar, nullptr,
-                                   fillScalar,      bilinearBlendScalar};
+                                   fillScalar,      bilinearBlendScalar, modulateOverScalar};
   return kernels;
 }
 

@@ -337,6 +337,29 @@ GD_SSE2 void overSse2(const uint32_t* src, uint32_t* dst, int n) {
   overScalar(src + i, dst + i, n - i);
 }
 
+// The tint kept in 16-bit lanes from the modulate to the blend.
+GD_SSE2 void modulateOverSse2(const uint32_t* src, uint32_t* dst, int n, uint32_t color) {
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(color)), zero);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = loadu(src + i);
+    if (allZero(s)) continue;
+    __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
+    __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
+    __m128i px = _mm_packus_epi16(lo, hi);
+    if (allOpaque(px)) {
+      storeu(dst + i, px);
+      continue;
+    }
+    __m128i d = loadu(dst + i);
+    __m128i dl = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(lo))));
+    __m128i dh = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(ff, alphaWords(hi))));
+    storeu(dst + i, _mm_adds_epu8(px, _mm_packus_epi16(dl, dh)));
+  }
+  modulateOverScalar(src + i, dst + i, n - i, color);
+}
+
 GD_SSE2 void alphaOverSse2(const uint32_t* src, uint32_t* dst, int n) {
   const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
   int i = 0;
@@ -555,7 +578,8 @@ GD_SSE2 void fillSse2(uint32_t* dst, int n, uint32_t pixel) {
 const Kernels* sse2Kernels() {
   static constexpr Kernels kernels{
       bilinearSse2,    modulateSse2,        overSse2, alphaOverSse2,    addSse2, eraseSse2, filterRowSse2,
-      combineRowsSse2, combineRowsOverSse2, combineRowsOverPixelSse2, fillSse2, bilinearBlendSse2};
+      combineRowsSse2, combineRowsOverSse2, combineRowsOverPixelSse2, fillSse2, bilinearBlendSse2,
+      modulateOverSse2};
 #if !defined(__wasm_simd128__)
   if (!__builtin_cpu_supports("sse2")) return nullptr;
 #endif

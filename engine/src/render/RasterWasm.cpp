@@ -202,6 +202,18 @@ void overWasm(const uint32_t* src, uint32_t* dst, int n) {
   overScalar(src + i, dst + i, n - i);
 }
 
+void modulateOverWasm(const uint32_t* src, uint32_t* dst, int n, uint32_t color) {
+  const v128_t c = lo16(wasm_i32x4_splat(int32_t(color)));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    v128_t s = loadu(src + i);
+    if (allZero(s)) continue;
+    v128_t lo = div255(wasm_i16x8_mul(lo16(s), c)), hi = div255(wasm_i16x8_mul(hi16(s), c));
+    overWords(pack8(lo, hi), lo, hi, dst + i);
+  }
+  modulateOverScalar(src + i, dst + i, n - i, color);
+}
+
 void alphaOverWasm(const uint32_t* src, uint32_t* dst, int n) {
   const v128_t ff = wasm_i16x8_splat(255);
   const v128_t alphaMask = wasm_i32x4_splat(int32_t(0xff000000u));
@@ -352,7 +364,8 @@ void fillWasm(uint32_t* dst, int n, uint32_t pixel) {
 const Kernels* wasmKernels() {
   static constexpr Kernels kernels{
       bilinearWasm,    modulateWasm,        overWasm, alphaOverWasm,    addWasm, eraseWasm, filterRowWasm,
-      combineRowsWasm, combineRowsOverWasm, nullptr, fillWasm, bilinearBlendWasm};
+      combineRowsWasm, combineRowsOverWasm, nullptr, fillWasm, bilinearBlendWasm,
+      modulateOverWasm};
   return &kernels;
 }
 
