@@ -333,7 +333,8 @@ void Assets::reloadTextures() {
     for (; from != textures_.end() && jobs.size() < batch; ++from) {
       std::vector<unsigned char> bytes;
       if (readFile(from->first, &bytes))
-        jobs.emplace_back(from->second.get(), std::make_unique<PendingImage>(std::move(bytes)));
+        jobs.emplace_back(from->second.get(),
+                          std::make_unique<PendingImage>(std::move(bytes), LoadPriority::Awaited));
     }
     for (auto& [tex, job] : jobs) {
       std::string error;

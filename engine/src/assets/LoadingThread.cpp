@@ -21,7 +21,8 @@ void lowerThisThread() {
 
 }  // namespace
 
-std::thread startLoadingThread(std::function<void()> work) {
+std::thread startLoadingThread(std::function<void()> work, LoadPriority priority) {
+  if (priority == LoadPriority::Awaited) return std::thread(std::move(work));
   return std::thread([work = std::move(work)] {
     lowerThisThread();
     work();

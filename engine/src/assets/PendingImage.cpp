@@ -2,14 +2,13 @@
 
 #include <system_error>
 
-#include "assets/LoadingThread.h"
 #include "assets/PngDecoder.h"
 
 namespace gd {
 
-PendingImage::PendingImage(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {
+PendingImage::PendingImage(std::vector<unsigned char> bytes, LoadPriority priority) : bytes_(std::move(bytes)) {
   try {
-    worker_ = startLoadingThread([this] { decode(); });
+    worker_ = startLoadingThread([this] { decode(); }, priority);
   } catch (const std::system_error&) {
     // No thread to be had: take() decodes on the caller's thread instead.
   }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "assets/LoadingThread.h"
 #include "gd/render/Image.h"
 
 namespace gd {
@@ -16,7 +17,7 @@ namespace gd {
 class PendingImage {
  public:
   // `bytes` is the whole PNG file, whose header has been checked already.
-  explicit PendingImage(std::vector<unsigned char> bytes);
+  explicit PendingImage(std::vector<unsigned char> bytes, LoadPriority priority = LoadPriority::Background);
   ~PendingImage();
   PendingImage(const PendingImage&) = delete;
   PendingImage& operator=(const PendingImage&) = delete;
