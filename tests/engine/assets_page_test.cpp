@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+#include "assets/LoadingThread.h"
 #include "assets_test_support.h"
 #include "gd/assets/Assets.h"
 
@@ -128,6 +135,21 @@ TEST_F(AtlasPage, ReloadReadsTheCurrentFileEvenBeforeFirstUse) {
   EXPECT_EQ(log.count("page.png"), 1);
   EXPECT_TRUE(samePixels(page->image(), *eager("ramp-interlaced.png")));
 }
+
+#if defined(__linux__)
+// A page decoded ahead of need must not compete with the frame's thread for its core; a reload,
+// which its caller waits for, must not be held below the caller either.
+TEST(LoadingThread, RunsBelowTheCallerOnlyAheadOfNeed) {
+  auto niceOfThisThread = [] { return getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid))); };
+  int caller = niceOfThisThread();
+  for (auto [priority, expected] : {std::pair{LoadPriority::Background, 19}, std::pair{LoadPriority::Awaited, caller}}) {
+    int seen = -100;
+    startLoadingThread([&] { seen = niceOfThisThread(); }, priority).join();
+    EXPECT_EQ(seen, expected);
+  }
+  EXPECT_EQ(niceOfThisThread(), caller);
+}
+#endif
 
 }  // namespace
 }  // namespace gd
