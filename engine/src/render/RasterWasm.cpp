@@ -112,7 +112,9 @@ void bilinearQuadsWasm(const Sampler& s, int32_t u, int32_t v, int32_t du, int32
   // Locals, as the stores to the target row might otherwise alias the sampler.
   const uint32_t* const t0 = s.texels;
   const uint32_t* const t1 = s.texels + s.stride;
-  for (int i = 0; i < n; i += 4) {
+  // Four pixels from the next four coordinates, in 16-bit lanes (lo: the first two, hi: the last
+  // two) and as bytes; false when all their texels are transparent, which filters to nothing.
+  auto group = [&](v128_t& lo, v128_t& hi, v128_t& px) {
     v128_t su = wasm_i32x4_min(wasm_i32x4_max(vu, minU), maxU);
     v128_t sv = wasm_i32x4_min(wasm_i32x4_max(vv4, minV), maxV);
     vu = wasm_i32x4_add(vu, stepU);
@@ -129,11 +131,7 @@ void bilinearQuadsWasm(const Sampler& s, int32_t u, int32_t v, int32_t du, int32
     v128_t q1 = texelQuadAt(t0, t1, wasm_u32x4_extract_lane(off, 1));
     v128_t q2 = texelQuadAt(t0, t1, wasm_u32x4_extract_lane(off, 2));
     v128_t q3 = texelQuadAt(t0, t1, wasm_u32x4_extract_lane(off, 3));
-    if (allZero(wasm_v128_or(wasm_v128_or(q0, q1), wasm_v128_or(q2, q3)))) {
-      // Transparent texels filter to nothing, which leaves the target as it is.
-      if constexpr (Out == QuadsOut::Scratch) storeu(out + i, zero);
-      continue;
-    }
+    if (allZero(wasm_v128_or(wasm_v128_or(q0, q1), wasm_v128_or(q2, q3)))) return false;
     v128_t wx = wasm_v128_or(wasm_i32x4_sub(weightBase, fx), wasm_i32x4_shl(fx, 16));
     v128_t wy = wasm_v128_or(fy, wasm_i32x4_shl(fy, 16));
     v128_t r0 = filterQuad(q0, wasm_i32x4_shuffle(wx, wx, 0, 0, 0, 0), wasm_i32x4_shuffle(wy, wy, 0, 0, 0, 0));
@@ -141,27 +139,35 @@ void bilinearQuadsWasm(const Sampler& s, int32_t u, int32_t v, int32_t du, int32
     v128_t r2 = filterQuad(q2, wasm_i32x4_shuffle(wx, wx, 2, 2, 2, 2), wasm_i32x4_shuffle(wy, wy, 2, 2, 2, 2));
     v128_t r3 = filterQuad(q3, wasm_i32x4_shuffle(wx, wx, 3, 3, 3, 3), wasm_i32x4_shuffle(wy, wy, 3, 3, 3, 3));
     // Kept in 16-bit lanes through the tint and the blend.
-    v128_t lo = wasm_i16x8_narrow_i32x4(r0, r1), hi = wasm_i16x8_narrow_i32x4(r2, r3);
+    lo = wasm_i16x8_narrow_i32x4(r0, r1);
+    hi = wasm_i16x8_narrow_i32x4(r2, r3);
     if constexpr (Modulate) {
       lo = div255(wasm_i16x8_mul(lo, c));
       hi = div255(wasm_i16x8_mul(hi, c));
     }
-    v128_t px = pack8(lo, hi);
-    if constexpr (Out == QuadsOut::Scratch) {
-      storeu(out + i, px);
-      continue;
-    }
-    if (i + 4 <= n) {
-      if constexpr (Out == QuadsOut::Over) {
-        if (!allZero(px)) overWords(px, lo, hi, out + i);
-      } else {
-        storeu(out + i, wasm_u8x16_add_sat(px, loadu(out + i)));
-      }
+    px = pack8(lo, hi);
+    return true;
+  };
+  v128_t lo, hi, px;
+  if constexpr (Out == QuadsOut::Scratch) {
+    for (int i = 0; i < n; i += 4) storeu(out + i, group(lo, hi, px) ? px : zero);
+    return;
+  }
+  // Whole groups first, in a loop that calls nothing (a call there would keep its constants out
+  // of registers), then the last few pixels.
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    if (!group(lo, hi, px)) continue;
+    if constexpr (Out == QuadsOut::Over) {
+      if (!allZero(px)) overWords(px, lo, hi, out + i);
     } else {
-      alignas(16) uint32_t rest[4];
-      storeu(rest, px);
-      (Out == QuadsOut::Over ? overScalar : addScalar)(rest, out + i, n - i);
+      storeu(out + i, wasm_u8x16_add_sat(px, loadu(out + i)));
     }
+  }
+  if (i < n && group(lo, hi, px)) {
+    alignas(16) uint32_t rest[4];
+    storeu(rest, px);
+    (Out == QuadsOut::Over ? overScalar : addScalar)(rest, out + i, n - i);
   }
 }
 
