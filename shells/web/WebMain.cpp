@@ -2,6 +2,9 @@
 // for each thing the page's script delivers (a frame, a touch, Back, a trip to the background, a
 // new surface) and the page's test hook, which answers the driver's queries.
 #include <emscripten.h>
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 #include <filesystem>
 #include <memory>
@@ -164,7 +167,17 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* gd_web_frame_pixels() {
   p.shown.resize(n);
   const uint32_t* in = frame.data();
   uint32_t* out = p.shown.data();
-  for (size_t i = 0; i < n; ++i) {
+  size_t i = 0;
+#if defined(__wasm_simd128__)
+  // Four pixels at a time (a whole frame every time it is shown): bytes B, G, R, A to R, G, B, 255.
+  const v128_t opaque = wasm_i32x4_splat(int32_t(0xff000000u));
+  for (; i + 4 <= n; i += 4) {
+    v128_t c = wasm_v128_load(in + i);
+    wasm_v128_store(out + i, wasm_v128_or(wasm_i8x16_shuffle(c, c, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15),
+                                          opaque));
+  }
+#endif
+  for (; i < n; ++i) {
     uint32_t c = in[i];  // 0xAARRGGBB
     out[i] = 0xff000000u | (c & 0x0000ff00u) | ((c >> 16) & 0xffu) | ((c & 0xffu) << 16);
   }
