@@ -408,39 +408,40 @@ GD_SSE2 void eraseSse2(const uint32_t* src, uint32_t* dst, int n) {
   eraseScalar(src + i, dst + i, n - i);
 }
 
-// Two pixels' texel pairs, [left, right] of each as bytes, times their weights: w holds
-// (128 - fx) four times and then fx four times for each of the two, so that the halves of each
-// product add to the pixel's four filtered channels.
-GD_SSE2 inline __m128i filterTwo(__m128i pairs, __m128i w0, __m128i w1) {
+// Two pixels filtered from their texel pairs, loaded as [left0, left1, right0, right1]: each
+// channel is left * 128 + (right - left) * fx, which equals left * (128 - fx) + right * fx and
+// lies within 0..32640, so wrapping 16-bit lanes hold it exactly. fx holds each pixel's fx in
+// its four lanes. Lefts and rights side by side leave one byte unpacking for each.
+GD_SSE2 inline __m128i filterSideBySide(__m128i pairs, __m128i fx) {
   const __m128i zero = _mm_setzero_si128();
-  __m128i m0 = _mm_mullo_epi16(_mm_unpacklo_epi8(pairs, zero), w0);
-  __m128i m1 = _mm_mullo_epi16(_mm_unpackhi_epi8(pairs, zero), w1);
-  return _mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1));
+  __m128i left = _mm_unpacklo_epi8(pairs, zero), right = _mm_unpackhi_epi8(pairs, zero);
+  return _mm_add_epi16(_mm_slli_epi16(left, 7), _mm_mullo_epi16(_mm_sub_epi16(right, left), fx));
 }
 
-GD_SSE2 inline __m128i loadPairs(const uint32_t* row, int32_t first, int32_t second) {
-  return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + first)),
+GD_SSE2 inline __m128i loadSideBySide(const uint32_t* row, int32_t first, int32_t second) {
+  return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + first)),
                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + second)));
 }
 
 GD_SSE2 void filterRowSse2(const uint32_t* row, const int32_t* index, const uint32_t* weight, int n,
                            uint16_t* out) {
-  const __m128i zero = _mm_setzero_si128();
+  const __m128i zero = _mm_setzero_si128(), high = _mm_set1_epi32(int32_t(0xffff0000u));
   for (int i = 0; i < n; i += 4) {
-    __m128i p01 = loadPairs(row, index[i], index[i + 1]), p23 = loadPairs(row, index[i + 2], index[i + 3]);
+    __m128i p01 = loadSideBySide(row, index[i], index[i + 1]);
+    __m128i p23 = loadSideBySide(row, index[i + 2], index[i + 3]);
     // Transparent texels filter to nothing (pictures have wide transparent margins).
     if (allZero(_mm_or_si128(p01, p23))) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), zero);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 8), zero);
       continue;
     }
-    // Four (128 - fx, fx) word pairs, spread to each pixel's eight lanes.
+    // Four (128 - fx, fx) word pairs made (fx, fx), then spread to each pixel's four lanes.
     __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i));
-    __m128i w01 = _mm_unpacklo_epi16(w, w), w23 = _mm_unpackhi_epi16(w, w);
+    __m128i fx = _mm_or_si128(_mm_and_si128(w, high), _mm_srli_epi32(w, 16));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i),
-                     filterTwo(p01, _mm_unpacklo_epi32(w01, w01), _mm_unpackhi_epi32(w01, w01)));
+                     filterSideBySide(p01, _mm_shuffle_epi32(fx, 0x50)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 8),
-                     filterTwo(p23, _mm_unpacklo_epi32(w23, w23), _mm_unpackhi_epi32(w23, w23)));
+                     filterSideBySide(p23, _mm_shuffle_epi32(fx, 0xFA)));
   }
 }
 
