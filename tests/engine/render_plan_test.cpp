@@ -62,14 +62,14 @@ Tiles operator+(Tiles a, const Tiles& b) {
   return a;
 }
 
-// The plan's boxes as tiles; every box lies on whole tiles and no two overlap.
+// The plan's boxes as the tiles they meet; no two boxes meet the same tile.
 Tiles tilesOf(const FramePlan& plan) {
   Tiles out;
   for (size_t b = 0; b < plan.boxes.size(); ++b) {
     const ClipBox& box = plan.boxes[b];
-    EXPECT_TRUE(box.x0 % 32 == 0 && box.y0 % 32 == 0 && box.x1 % 32 == 0 && box.y1 % 32 == 0);
-    for (int r = box.y0 / 32; r < box.y1 / 32; ++r)
-      for (int c = box.x0 / 32; c < box.x1 / 32; ++c)
+    EXPECT_TRUE(box.x0 < box.x1 && box.y0 < box.y1);
+    for (int r = box.y0 / 32; r * 32 < box.y1; ++r)
+      for (int c = box.x0 / 32; c * 32 < box.x1; ++c)
         EXPECT_TRUE(out.emplace(Tile{c, r}, plan.firsts[b]).second);
   }
   return out;
@@ -233,6 +233,23 @@ TEST_F(RenderPlan, PlansTheTilesWhereTheFrameCanDiffer) {
     EXPECT_EQ(p.spans, c.spans);
     EXPECT_TRUE(p.caches.empty() && p.dropped.empty());
   }
+}
+
+// Boxes end at the pixels that can differ, the quads' pixels in both frames, rather than at the
+// edges of the tiles those lie in.
+TEST_F(RenderPlan, BoxesEndWhereTheQuadsReach) {
+  auto scene = [&] { return Frame().add(at(background, 0, 0)); };
+  auto boxes = [](const FramePlan& p) {
+    std::vector<std::vector<int>> out;
+    for (const ClipBox& b : p.boxes) out.push_back({b.x0, b.y0, b.x1, b.y1});
+    return out;
+  };
+  // Within one tile: columns 40 to 56 before, 44 to 60 after, rows 40 to 56.
+  FramePlan within = plan(&scene().add(at(sprite, 40, 40)), scene().add(at(sprite, 44, 40)));
+  EXPECT_EQ(boxes(within), (std::vector<std::vector<int>>{{40, 40, 60, 56}}));
+  // Across two rows of tiles, joined into one box.
+  FramePlan across = plan(&scene().add(at(sprite, 40, 56)), scene().add(at(sprite, 42, 56)));
+  EXPECT_EQ(boxes(across), (std::vector<std::vector<int>>{{40, 56, 58, 72}}));
 }
 
 // A stream of small particles over a still picture in a large frame: many quads, nearly all of

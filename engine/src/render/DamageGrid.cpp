@@ -64,6 +64,28 @@ void DamageGrid::reset(int w, int h) {
   rows = (h + kTile - 1) / kTile;
   marked.assign(size_t(cols) * size_t(rows), 0);
   first.assign(marked.size(), -1);
+  extents.assign(marked.size(), Extent{});
+}
+
+void DamageGrid::markAll() {
+  std::fill(marked.begin(), marked.end(), 1);
+  std::fill(extents.begin(), extents.end(), Extent{0, 0, kTile, kTile});
+}
+
+void DamageGrid::markPixels(int r, int x0, int x1, int y0, int y1) {
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, width);
+  if (x0 >= x1 || y0 >= y1 || r < 0 || r >= rows) return;
+  auto ty0 = uint8_t(y0 - r * kTile), ty1 = uint8_t(y1 - r * kTile);
+  for (int c = x0 / kTile; c <= (x1 - 1) / kTile; ++c) {
+    size_t at = size_t(r) * size_t(cols) + size_t(c);
+    marked[at] = 1;
+    Extent& e = extents[at];
+    e.x0 = std::min(e.x0, uint8_t(std::max(x0 - c * kTile, 0)));
+    e.x1 = std::max(e.x1, uint8_t(std::min(x1 - c * kTile, kTile)));
+    e.y0 = std::min(e.y0, ty0);
+    e.y1 = std::max(e.y1, ty1);
+  }
 }
 
 void DamageGrid::mark(const FrameQuad& q) {
@@ -103,7 +125,7 @@ void DamageGrid::markEdges(const Edge* edges, int edgeCount, const ClipBox& b) {
   for (int r = b.y0 / kTile; r <= (b.y1 - 1) / kTile && r < rows; ++r) {
     int x0, x1;
     if (rowExtent(edges, edgeCount, b, r, &x0, &x1))
-      std::fill(marked.begin() + r * cols + x0 / kTile, marked.begin() + r * cols + (x1 - 1) / kTile + 1, 1);
+      markPixels(r, x0, x1, std::max(b.y0, r * kTile), std::min(b.y1, (r + 1) * kTile));
   }
 }
 
@@ -130,20 +152,20 @@ void DamageGrid::markContent(const FrameQuad& q) {
     if (!rowExtent(q.edges, q.edgeCount, box, row, &xs, &xe)) continue;
     for (int col = xs / kTile; col <= (xe - 1) / kTile && col < cols; ++col) {
       size_t at = size_t(row) * size_t(cols) + size_t(col);
-      if (marked[at]) continue;
       ClipBox t = tile(col, row);
-      if (reachesContent({std::max(t.x0, box.x0), std::max(t.y0, box.y0), std::min(t.x1, box.x1),
-                          std::min(t.y1, box.y1)}))
-        marked[at] = 1;
+      ClipBox part{std::max(t.x0, box.x0), std::max(t.y0, box.y0), std::min(t.x1, box.x1), std::min(t.y1, box.y1)};
+      const Extent& e = extents[at];
+      bool within = marked[at] && t.x0 + e.x0 <= part.x0 && t.x0 + e.x1 >= part.x1 && t.y0 + e.y0 <= part.y0 &&
+                    t.y0 + e.y1 >= part.y1;
+      if (!within && reachesContent(part)) markPixels(row, part.x0, part.x1, part.y0, part.y1);
     }
   }
 }
 
 void DamageGrid::markBox(const ClipBox& b) {
   if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
-  for (int r = b.y0 / kTile; r <= (b.y1 - 1) / kTile && r < rows; ++r)
-    std::fill(marked.begin() + r * cols + b.x0 / kTile, marked.begin() + r * cols + (b.x1 - 1) / kTile + 1,
-              1);
+  for (int r = std::max(b.y0, 0) / kTile; r <= (b.y1 - 1) / kTile && r < rows; ++r)
+    markPixels(r, b.x0, b.x1, std::max(b.y0, r * kTile), std::min(b.y1, (r + 1) * kTile));
 }
 
 int64_t DamageGrid::area() const {
@@ -221,6 +243,17 @@ void DamageGrid::boxes(std::vector<ClipBox>& out, std::vector<int32_t>& firsts) 
       c = end;
     }
     open.swap(next);
+  }
+  // Each box down to the pixels marked in its tiles: the rest of them keep their bytes.
+  for (ClipBox& box : out) {
+    ClipBox tight{box.x1, box.y1, box.x0, box.y0};
+    for (int r = box.y0 / kTile; r * kTile < box.y1; ++r)
+      for (int c = box.x0 / kTile; c * kTile < box.x1; ++c) {
+        const Extent& e = extents[size_t(r) * size_t(cols) + size_t(c)];
+        tight = {std::min(tight.x0, c * kTile + e.x0), std::min(tight.y0, r * kTile + e.y0),
+                 std::max(tight.x1, c * kTile + e.x1), std::max(tight.y1, r * kTile + e.y1)};
+      }
+    box = {tight.x0, tight.y0, std::min(tight.x1, width), std::min(tight.y1, height)};
   }
 }
 

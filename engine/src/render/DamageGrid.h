@@ -2,6 +2,7 @@
 // which of those tiles an opaque quad hides, and the boxes of tiles that are drawn again.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -16,8 +17,15 @@ struct DamageGrid {
   // Per marked tile, the first quad to draw there: the last one that hides everything before
   // it (the clear too) within the tile, or -1 for the clear and every quad.
   std::vector<int32_t> first;
+  // Per marked tile, the box of its pixels that were marked, from the tile's corner: the boxes
+  // drawn again end there rather than at the tiles' edges.
+  struct Extent {
+    uint8_t x0 = kTile, y0 = kTile, x1 = 0, y1 = 0;
+  };
+  std::vector<Extent> extents;
 
   void reset(int w, int h);
+  void markAll();
 
   // The tiles a quad's pixels can reach: those its non-zero texels reach when its blocks are
   // known, else per row of tiles the quad's extent across it.
@@ -45,6 +53,8 @@ struct DamageGrid {
 
   static bool rowExtent(const Edge* edges, int edgeCount, const ClipBox& b, int r, int* x0, int* x1);
   void markEdges(const Edge* edges, int edgeCount, const ClipBox& b);
+  // Pixels [x0, x1) x [y0, y1) of row of tiles `r`, the rows within it.
+  void markPixels(int r, int x0, int x1, int y0, int y1);
   void markContent(const FrameQuad& q);
 };
 

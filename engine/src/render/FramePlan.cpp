@@ -97,7 +97,7 @@ void planFrame(const PlanInput& in, FramePlan& plan) {
     // Drawn whole, box by box all the same when opaque pictures hide enough of what lies under
     // them.
     grid.reset(in.width, in.height);
-    std::fill(grid.marked.begin(), grid.marked.end(), 1);
+    grid.markAll();
     grid.occlude(in.now);
     inBoxes = grid.hidden() * 8 >= int64_t(grid.marked.size());
   }

@@ -89,7 +89,7 @@ void PixelCaches::make(PixelCache& pc, const DrawCmd& c, int tile) {
 }
 
 // The cache's pixels in the tiles of the frame's boxes that draw its quad, where not worked out
-// yet.
+// yet: whole tiles, as `known` counts them, though a box may cover only part of its tiles.
 void PixelCaches::workOut(PixelCache& pc, const DrawCmd& c, int32_t index, const FrameBoxes& frame,
                           const raster::Kernels& kernels) {
   DrawCmd source = sourceOf(c);
@@ -115,8 +115,7 @@ void PixelCaches::workOut(PixelCache& pc, const DrawCmd& c, int32_t index, const
     auto tileY = [&](int row) { return (row + pc.tileY0) * t; };
     if (none) {
       // Worked out in one piece, its texel rows filtered once.
-      draw(std::max(w.x0, tileX(c0)), std::max(w.y0, tileY(r0)), std::min(w.x1, tileX(c1)),
-           std::min(w.y1, tileY(r1)));
+      draw(tileX(c0), tileY(r0), tileX(c1), tileY(r1));
       for (int row = r0; row < r1; ++row)
         for (int col = c0; col < c1; ++col) known(col, row) = 1;
       continue;
@@ -129,8 +128,7 @@ void PixelCaches::workOut(PixelCache& pc, const DrawCmd& c, int32_t index, const
         }
         int end = col;
         while (end < c1 && !known(end, row)) known(end++, row) = 1;
-        draw(std::max(w.x0, tileX(col)), std::max(w.y0, tileY(row)), std::min(w.x1, tileX(end)),
-             std::min(w.y1, tileY(row + 1)));
+        draw(tileX(col), tileY(row), tileX(end), tileY(row + 1));
         col = end;
       }
   }
