@@ -1,0 +1,111 @@
+// Turned pictures as the stirring screens draw them, timed inside the web build's WebAssembly
+// module (in Chromium or node, see web_kernel_bench.mjs): an opaque shaded disc and a mostly
+// clear swirl of thin translucent arcs in an atlas, magnified 1.6875 times onto a 1080 x 1920
+// target and turned by a different angle every time, tinted or not, drawn through the row drawer
+// with the scalar kernels and with the 128-bit ones the page draws with. One line each: the
+// picture, the kernels, the tint, and the best of five rounds' mean time a quad.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "render/DrawRows.h"
+#include "render/PictureContent.h"
+
+namespace {
+
+using namespace gd;
+using namespace gd::render;
+
+constexpr int kAtlasWidth = 1408, kAtlasHeight = 1792;
+constexpr int kDiscX = 804, kDiscY = 513, kDiscSize = 400;
+constexpr int kSwirlX = 804, kSwirlY = 915, kSwirlSize = 336;
+
+// The atlas: other pictures' noise around the two regions, which stay clear outside their art.
+Ref<Image> makeAtlas() {
+  Ref<Image> held = makeRef<Image>(kAtlasWidth, kAtlasHeight);
+  Image& a = *held;
+  uint32_t s = 3;
+  for (int y = 0; y < kAtlasHeight; ++y)
+    for (int x = 0; x < kAtlasWidth; ++x) {
+      s = s * 1103515245u + 12345u;
+      a.set(x, y, 0xff000000u | (s >> 8));
+    }
+  for (int y = 0; y < kDiscSize; ++y)
+    for (int x = 0; x < kDiscSize; ++x) {
+      double dx = x + 0.5 - kDiscSize / 2.0, dy = y + 0.5 - kDiscSize / 2.0, r = std::hypot(dx, dy);
+      uint32_t p = 0;
+      if (r < kDiscSize / 2.0) {
+        double swirl = 0.5 + 0.5 * std::sin(std::atan2(dy, dx) * 2 + r / 18);
+        auto c = uint8_t(150 + 100 * swirl - r / 6);
+        p = Image::pack(c, c, uint8_t(c + 5), 255);
+      }
+      a.set(kDiscX + x, kDiscY + y, p);
+    }
+  for (int y = 0; y < kSwirlSize; ++y)
+    for (int x = 0; x < kSwirlSize; ++x) {
+      double dx = x + 0.5 - kSwirlSize / 2.0, dy = y + 0.5 - kSwirlSize / 2.0, r = std::hypot(dx, dy);
+      double arm = std::fmod(std::atan2(dy, dx) * 4 / 6.2832 + r / 60 + 8, 1.0);
+      uint32_t p = r < kSwirlSize / 2.0 && arm < 0.12 ? Image::pack(80, 80, 89, 115) : 0u;
+      a.set(kSwirlX + x, kSwirlY + y, p);
+    }
+  return held;
+}
+
+// Milliseconds a quad, the best of five rounds of `count`; negative when nothing was drawn.
+double timeTurned(Image& atlas, const raster::Kernels& k, bool tint, int x, int y, int size, int count) {
+  Image target(1080, 1920);
+  std::fill(target.data(), target.data() + size_t(1080) * 1920, 0xff305070u);
+  Surface surface = surfaceOf(target);
+  PictureContent content;
+  Passes passes = Passes::all();
+  int turn = 0;
+  double best = 1e9;
+  for (int round = 0; round < 5; ++round) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+      Quad q;
+      q.image = &atlas;
+      q.texels = Rect(float(x), float(y), float(size), float(size));
+      float scale = 1.6875f;
+      q.texelToTarget = Affine::translation(540, 880) * Affine::rotation(float(turn = (turn + 7) % 360)) *
+                        Affine::scaling(scale, scale) *
+                        Affine::translation(-float(x) - float(size) / 2, -float(y) - float(size) / 2);
+      if (tint) q.color = {230, 140, 190, 255};
+      DrawCmd cmd;
+      if (!prepare(q, surface.whole(), passes, cmd)) return -1;
+      // Three frames: a picture's blocks are worked out once it has stayed the same.
+      for (uint64_t frame : {1, 2, 3})
+        if (!content.limit(q, cmd, frame)) return -1;
+      drawRows(cmd, surface, 0, surface.height, k, surface.whole());
+    }
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                              count);
+  }
+  return best;
+}
+
+}  // namespace
+
+int main() {
+  Ref<Image> atlas = makeAtlas();
+  struct Level {
+    const char* name;
+    const raster::Kernels* kernels;
+  };
+  const Level levels[] = {{"scalar", &raster::scalarKernels()}, {"128-bit", raster::wasmKernels()}};
+  struct Picture {
+    const char* name;
+    int x, y, size;
+  };
+  const Picture pictures[] = {{"disc", kDiscX, kDiscY, kDiscSize}, {"swirl", kSwirlX, kSwirlY, kSwirlSize}};
+  for (const Picture& p : pictures)
+    for (const Level& l : levels) {
+      if (!l.kernels) continue;
+      for (bool tint : {false, true})
+        std::printf("turned %s\t%s\ttint %d\t%.3f ms\n", p.name, l.name, tint ? 1 : 0,
+                    timeTurned(*atlas, *l.kernels, tint, p.x, p.y, p.size, 60));
+    }
+  std::printf("done\n");
+  return 0;
+}
