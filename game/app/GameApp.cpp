@@ -24,8 +24,10 @@ bool GameApp::applicationDidFinishLaunching() {
   for (const char* atlas : {"Graphics.plist", "Graphics2.plist", "Graphics3.plist", "play4.plist"}) {
     gd::assets().addSpriteFrames(atlas);
   }
-  // Checked in the background now rather than on the frame of the first caption.
+  // Checked and decoded in the background now rather than on the frame of the first caption
+  // and of the title screen.
   gd::assets().preloadFont(SceneLayer::kCaptionFont);
+  gd::assets().preloadTexture(SceneLayer::kBackgroundPicture);
 
   gd::SettingsStore& settings = gd::settings();
   if (!settings.getBool(keys::setup1)) {

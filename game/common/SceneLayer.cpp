@@ -53,7 +53,7 @@ void SceneLayer::addBackground() {
   float s1 = win.width / 960;
   float s2 = win.height / 640;
 
-  gd::Ref<gd::Sprite> bg = gd::Sprite::createWithFile("bg.png");
+  gd::Ref<gd::Sprite> bg = gd::Sprite::createWithFile(kBackgroundPicture);
   bg->setPosition(win.width / 2, win.height / 2);
   bg->setScale(s1);
   if (s1 * bg->contentSize().height < win.height) bg->setScale(s2);

@@ -20,8 +20,9 @@ namespace gumdrop {
 
 class SceneLayer : public gd::Layer {
  public:
-  // The captions' font, loaded ahead at launch.
+  // The captions' font and the screens' background picture, loaded ahead at launch.
   static constexpr const char* kCaptionFont = "MarketFelt.ttf";
+  static constexpr const char* kBackgroundPicture = "bg.png";
 
   // Where a caption goes when the shell shows a banner strip of adHeight design points.
   enum class Banner {

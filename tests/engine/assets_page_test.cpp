@@ -136,6 +136,25 @@ TEST_F(AtlasPage, ReloadReadsTheCurrentFileEvenBeforeFirstUse) {
   EXPECT_TRUE(samePixels(page->image(), *eager("ramp-interlaced.png")));
 }
 
+// A picture preloaded decodes as an atlas page does, to the bytes of an eager decode; a file
+// that cannot be one is left to texture(), which reports it once.
+TEST_F(AtlasPage, PreloadedPicturesDecodeInTheBackgroundAndLeaveFailuresToTheirUse) {
+  dir.write("ramp.png", text(readData("ramp.png")));
+  dir.write("junk.png", "not a picture");
+  for (const char* name : {"ramp.png", "junk.png", "absent.png", "../outside.png"}) assets.preloadTexture(name);
+  EXPECT_TRUE(log.lines.empty());
+  Ref<Texture> ramp = assets.texture("ramp.png");
+  ASSERT_TRUE(ramp);
+  EXPECT_EQ(ramp->pixelsWide(), 256);
+  EXPECT_TRUE(samePixels(ramp->image(), *eager("ramp.png")));
+  assets.preloadTexture("ramp.png");
+  EXPECT_EQ(ramp.get(), assets.texture("./ramp.png").get());
+  for (const char* name : {"junk.png", "absent.png"}) {
+    SCOPED_TRACE(name);
+    testing::expectFailsWithOneLine(log, name, [&](const std::string& n) { return assets.texture(n); });
+  }
+}
+
 #if defined(__linux__)
 // A page decoded ahead of need must not compete with the frame's thread for its core; a reload,
 // which its caller waits for, must not be held below the caller either.

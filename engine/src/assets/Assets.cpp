@@ -161,6 +161,15 @@ Ref<Texture> Assets::texture(const std::string& file) {
   return texture;
 }
 
+void Assets::preloadTexture(const std::string& file) {
+  std::string key = cacheKey(file);
+  if (textures_.count(key) || failedFiles_.count(key) || !find(file)) return;
+  std::vector<unsigned char> bytes;
+  int width = 0, height = 0;
+  if (!readFile(file, &bytes) || !readPngSize(bytes.data(), bytes.size(), &width, &height, nullptr)) return;
+  textures_[key] = makeRef<Texture>(width, height, std::make_unique<PendingImage>(std::move(bytes)), key);
+}
+
 Ref<Texture> Assets::pageTexture(const std::string& file) {
   std::string key = cacheKey(file);
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;

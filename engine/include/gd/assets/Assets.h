@@ -51,6 +51,10 @@ class Assets {
 
   // Textures by file name, decoded once and shared.
   Ref<Texture> texture(const std::string& file);
+  // Starts decoding a picture the game will soon need on a loading thread, as an atlas page
+  // is: texture() then gives it at once, and its first use waits for the texels. A file that
+  // is missing or has no PNG header is left for texture() to report.
+  void preloadTexture(const std::string& file);
   // The sprite-frame cache.
   bool addSpriteFrames(const std::string& plistFile);
   Ref<SpriteFrame> spriteFrame(const std::string& frameName);  // logs once per missing name
