@@ -68,6 +68,10 @@ TEST_F(FinishTest, BackFromEachScreenGivesUpTheMold) {
       ASSERT_EQ(running(), "PreMenu");
     };
     game();
+    // Atlas pages and pictures decoded in the background count once their texels arrive, which
+    // on a busy machine can be after the first game: wait for them all before counting.
+    for (const char* page : {"Graphics.png", "Graphics2.png", "Graphics3.png", "play4.png", "bg.png"})
+      if (gd::Ref<gd::Texture> texture = gd::assets().texture(page)) texture->image();
     const long objects = gd::RefCounted::liveObjects();
     const long long pixels = gd::Image::liveBytes();
     for (int i = 1; i < 20; ++i) game();
