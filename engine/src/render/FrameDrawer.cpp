@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <cstdlib>
 
 #include "render/DrawRows.h"
-#include "render/PictureContent.h"
 
 namespace gd::render {
 
@@ -50,49 +47,9 @@ void damageBand(void* context, int band, int bands) {
     }
 }
 
-// A row's span without the pixels at either end that sample only zero texels, by the states of
-// the picture's blocks: under every fixed blend they leave the target as it is. The pixels are
-// looked at a few texels' steps at a time; a pixel samples the texel pair its clamped
-// coordinates fall in and the pair after, and those coordinates move one way along the span, so
-// the texels of a run of pixels lie between those of its first and its last.
-void trimBlankEnds(const DrawCmd& c, RowSpan& r) {
-  const raster::Sampler& s = c.sampler;
-  const BlockStates& blocks = *c.blocks;
-  int n = r.xe - r.xs;
-  const int64_t u = r.u, v = r.v, du = c.du, dv = c.dv;
-  // The coordinates as the kernels step them, wrapping, must be these throughout.
-  for (int64_t t : {u + (n - 1) * du, v + (n - 1) * dv})
-    if (t < INT32_MIN || t > INT32_MAX) return;
-  int64_t step = std::max(std::abs(du), std::abs(dv));
-  int chunk = step == 0 ? n : int(std::clamp<int64_t>((int64_t(6) << raster::kFixedShift) / step, 1, 64));
-  auto texel = [](int64_t t, int32_t lo, int32_t hi, int last) {
-    return std::min(int(std::clamp<int64_t>(t, lo, hi) >> raster::kFixedShift), last - 1);
-  };
-  auto blank = [&](int i, int j) {
-    int x0 = texel(u + i * du, s.minU, s.maxU, s.right), x1 = texel(u + (j - 1) * du, s.minU, s.maxU, s.right);
-    int y0 = texel(v + i * dv, s.minV, s.maxV, s.bottom), y1 = texel(v + (j - 1) * dv, s.minV, s.maxV, s.bottom);
-    return blocksAre(blocks, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1,
-                     BlockZero);
-  };
-  int first = 0, end = n;
-  while (first < end && blank(first, std::min(end, first + chunk))) first = std::min(end, first + chunk);
-  while (end > first && blank(std::max(first, end - chunk), end)) end = std::max(first, end - chunk);
-  if (first >= end) {
-    r = RowSpan{};
-    return;
-  }
-  r.u = stepped(r.u, first, c.du);
-  r.v = stepped(r.v, first, c.dv);
-  r.xe = r.xs + end;
-  r.xs += first;
-}
-
 // A turned quad's rows' spans and start coordinates, worked out once rather than again in
 // every box it crosses.
 void workOutSpans(DrawCmd& c, std::vector<RowSpan>& rows) {
-  const raster::Sampler& s = c.sampler;
-  const bool trim = c.blocks && c.mode != BlendMode::General && s.right > s.left && s.bottom > s.top &&
-                    c.blocks->cols > s.right >> kBlockShift && c.blocks->rows > s.bottom >> kBlockShift;
   rows.assign(size_t(c.reachY1 - c.reachY0), RowSpan{});
   for (int y = c.reachY0; y < c.reachY1; ++y) {
     RowSpan& r = rows[size_t(y - c.reachY0)];
@@ -103,7 +60,6 @@ void workOutSpans(DrawCmd& c, std::vector<RowSpan>& rows) {
     SpanStart start = spanStart(c, y, r.xs);
     r.u = start.u;
     r.v = start.v;
-    if (trim) trimBlankEnds(c, r);
   }
   c.spans = rows.data();  // stays put when the list of tables grows
   c.spansTop = c.reachY0;
