@@ -1,5 +1,5 @@
-// The atlas both turned-picture benchmarks draw from, natively and inside the web module, so
-// their figures are of the same pictures.
+// The atlas and the turned quad both turned-picture benchmarks draw, natively and inside the web
+// module, so their figures are of the same pictures drawn the same way.
 #pragma once
 
 #include <cmath>
@@ -42,6 +42,20 @@ inline Ref<Image> makeTurnedAtlas() {
       a.set(kSwirlX + x, kSwirlY + y, p);
     }
   return held;
+}
+
+// A region of the atlas magnified 1.6875 times about the middle of a 1080 x 1920 target, turned
+// 7 degrees further than `turn` (which it advances), tinted or not.
+inline Quad turnedQuad(Image& atlas, int x, int y, int size, int& turn, bool tint) {
+  Quad q;
+  q.image = &atlas;
+  q.texels = Rect(float(x), float(y), float(size), float(size));
+  const float scale = 1.6875f;
+  q.texelToTarget = Affine::translation(540, 880) * Affine::rotation(float(turn = (turn + 7) % 360)) *
+                    Affine::scaling(scale, scale) *
+                    Affine::translation(-float(x) - float(size) / 2, -float(y) - float(size) / 2);
+  if (tint) q.color = {230, 140, 190, 255};
+  return q;
 }
 
 }  // namespace gd::render

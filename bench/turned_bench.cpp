@@ -51,17 +51,10 @@ void drawTurned(benchmark::State& state, int x, int y, int size) {
   int64_t pixels = 0;
   int turn = 0;
   for (auto _ : state) {
-    Quad q;
-    q.image = &img;
-    q.texels = Rect(float(x), float(y), float(size), float(size));
-    float scale = 1.6875f;
-    q.texelToTarget = Affine::translation(540, 880) * Affine::rotation(float(turn = (turn + 7) % 360)) *
-                      Affine::scaling(scale, scale) *
-                      Affine::translation(-float(x) - float(size) / 2, -float(y) - float(size) / 2);
-    if (tint) q.color = {230, 140, 190, 255};
+    Quad q = turnedQuad(img, x, y, size, turn, tint);
     DrawCmd cmd;
     if (!prepare(q, surface.whole(), passes, cmd)) return state.SkipWithError("nothing drawn");
-    // Twice first: a picture's blocks are worked out once it has stayed the same.
+    // Three frames: a picture's blocks are worked out once it has stayed the same.
     for (uint64_t frame : {1, 2, 3})
       if (!content.limit(q, cmd, frame)) return state.SkipWithError("nothing reached");
     drawRows(cmd, surface, 0, surface.height, *k, surface.whole());

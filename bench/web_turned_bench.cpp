@@ -30,14 +30,7 @@ double timeTurned(Image& atlas, const raster::Kernels& k, bool tint, int x, int 
   for (int round = 0; round < 5; ++round) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-      Quad q;
-      q.image = &atlas;
-      q.texels = Rect(float(x), float(y), float(size), float(size));
-      float scale = 1.6875f;
-      q.texelToTarget = Affine::translation(540, 880) * Affine::rotation(float(turn = (turn + 7) % 360)) *
-                        Affine::scaling(scale, scale) *
-                        Affine::translation(-float(x) - float(size) / 2, -float(y) - float(size) / 2);
-      if (tint) q.color = {230, 140, 190, 255};
+      Quad q = turnedQuad(atlas, x, y, size, turn, tint);
       DrawCmd cmd;
       if (!prepare(q, surface.whole(), passes, cmd)) return -1;
       // Three frames: a picture's blocks are worked out once it has stayed the same.
